@@ -1,0 +1,3 @@
+#include "dialogue.h"
+
+Input console_input{0};

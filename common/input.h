@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+
+#include "types.h"
+
+// How a read of one answer went.
+enum class Read {
+    answered,   // the answer was stored
+    malformed,  // a number had no digit where one is required, or a broken exponent
+    ended,      // the end of input came before the answer began
+};
+
+// The console input: answers read one word, number or character at a time from a file descriptor,
+// through a buffer of its own, leaving the rest of each line for the next read.
+class Input {
+public:
+    explicit Input(int fd) noexcept : fd_(fd) {}
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // Reads one word into `field` of `capacity` bytes, the terminating zero included. Characters that do
+    // not fit are read and dropped. At the end of input the field is left empty.
+    Read read_word(char* field, std::size_t capacity);
+    // Reads one integer: optional sign, base from its first digits, 32-bit wrap-around, low 16 bits kept.
+    Read read_integer(integer& value);
+    // Reads one real: [sign] digits [. digits] [e [sign] digits], rounded to single precision, held
+    // within the single-precision range.
+    Read read_real(real& value);
+    // Reads the next character that is not whitespace.
+    Read read_character(char& value);
+    // Consumes the rest of the line through its line feed. Returns false if the end of input came first.
+    bool discard_line();
+
+    // Starts over on another descriptor with an empty buffer, as if newly made.
+    void reset(int fd) noexcept;
+
+private:
+    int peek();
+    void advance() noexcept { ++next_; }
+    bool skip_whitespace();
+    bool fill();
+
+    static constexpr std::size_t buffer_size = 64 * 1024;
+    int fd_;
+    bool ended_ = false;
+    std::size_t next_ = 0;
+    std::size_t filled_ = 0;
+    char buffer_[buffer_size];
+};
+
+// Tells whether `c` is one of the six whitespace characters: space, tab, line feed, vertical tab,
+// form feed and carriage return.
+constexpr bool is_whitespace(int c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "types.h"
+
+// A buffered output stream over a file descriptor: the console, or a report file. When a write fails, a
+// warning naming the stream goes to standard error, the exit status becomes 1, and from then on whatever
+// is written to that stream is dropped.
+class Output {
+public:
+    Output(int fd, const char* name, bool crlf) noexcept : fd_(fd), name_(name), crlf_(crlf) {}
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // Appends `size` bytes, storing each line feed as carriage return and line feed on a report.
+    void put(const char* bytes, std::size_t size);
+    // Writes out everything held so far.
+    void flush();
+
+protected:
+    ~Output() = default;
+    void fail(const char* doing, int error);
+    void put_raw(const char* bytes, std::size_t size);
+
+    int fd_;
+    const char* name_;
+
+private:
+    static constexpr std::size_t buffer_size = 64 * 1024;
+    bool crlf_;
+    bool failed_ = false;
+    std::size_t used_ = 0;
+    char buffer_[buffer_size];
+
+    friend void reset_output(int console_fd);
+};
+
+// Writes a text: a string literal, or a word field up to its terminating zero.
+Output& operator<<(Output& out, const char* text);
+Output& operator<<(Output& out, std::string_view text);
+// Writes an integer in plain decimal.
+Output& operator<<(Output& out, integer value);
+// Writes a real in the general format with six significant digits.
+Output& operator<<(Output& out, real value);
+// Writes one character.
+Output& operator<<(Output& out, char value);
+
+// The console output, on standard output.
+class Console final : public Output {
+public:
+    Console() noexcept : Output(1, "standard output", false) {}
+};
+extern Console console;
+
+// A report file in the current directory, created or emptied when made and closed when destroyed. A
+// report that cannot be created drops everything written to it.
+class Report final : public Output {
+public:
+    explicit Report(const char* file_name);
+    ~Report();
+
+private:
+    Report* next_open_ = nullptr;
+    friend void flush_pending_output();
+};
+
+// Prepares the console for the program called `name`: warnings name it, and a standard output that has
+// been closed counts as one that cannot be written instead of ending the program.
+void start_console(const char* name);
+
+// Writes out the console and every open report; called before the program waits for input.
+void flush_pending_output();
+
+// Writes out the console and returns the program's exit status: 1 if any output could not be written,
+// else 0.
+int finish_console();
+
+// Starts the console output over on `console_fd`, with nothing held and no failure recorded, so that a
+// dialogue can run again in the same process.
+void reset_output(int console_fd);

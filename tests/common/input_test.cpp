@@ -1,0 +1,297 @@
+#include "input.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "memory_input.h"
+
+namespace {
+
+// The console input over a fixed sequence of bytes.
+class Answers {
+public:
+    explicit Answers(std::string_view bytes)
+        : fd_(descriptor_holding(bytes)), input_(std::make_unique<Input>(fd_)) {}
+    ~Answers() { ::close(fd_); }
+    Input& input() { return *input_; }
+
+    // The word the next read takes, or "(end)" when the input has ended.
+    std::string next_word()
+    {
+        char field[64] = "";
+        return input_->read_word(field, sizeof field) == Read::ended ? "(end)" : field;
+    }
+
+private:
+    int fd_;
+    std::unique_ptr<Input> input_;
+};
+
+const char* name_of(Read read)
+{
+    switch (read) {
+    case Read::answered:
+        return "answered";
+    case Read::malformed:
+        return "malformed";
+    case Read::ended:
+        return "ended";
+    }
+    return "?";
+}
+
+constexpr integer untouched_integer = 1234;
+
+struct IntegerCase {
+    const char* input;
+    Read read;
+    integer value;     // untouched_integer where the read must leave the variable alone
+    const char* next;  // what the following word read takes
+};
+
+const IntegerCase integer_cases[] = {
+    {"85", Read::answered, 85, "(end)"},
+    {"-5", Read::answered, -5, "(end)"},
+    {"+5", Read::answered, 5, "(end)"},
+    {"0", Read::answered, 0, "(end)"},
+    {"-0", Read::answered, 0, "(end)"},
+    {"010", Read::answered, 8, "(end)"},
+    {"0123", Read::answered, 83, "(end)"},
+    {"0777x", Read::answered, 511, "x"},
+    {"0x1A", Read::answered, 26, "(end)"},
+    {"0X1a", Read::answered, 26, "(end)"},
+    {"0x10", Read::answered, 16, "(end)"},
+    {"-0x10", Read::answered, -16, "(end)"},
+    {"0xg", Read::malformed, untouched_integer, "g"},
+    {"0x", Read::malformed, untouched_integer, "(end)"},
+    {"08", Read::answered, 0, "8"},
+    {"09", Read::answered, 0, "9"},
+    {"0a", Read::answered, 0, "a"},
+    {"12abc", Read::answered, 12, "abc"},
+    {"1.5", Read::answered, 1, ".5"},
+    {"abc", Read::malformed, untouched_integer, "abc"},
+    {"-abc", Read::malformed, untouched_integer, "abc"},
+    {"+-5", Read::malformed, untouched_integer, "-5"},
+    {"-", Read::malformed, untouched_integer, "(end)"},
+    {"- 5", Read::malformed, untouched_integer, "5"},
+    {"32767", Read::answered, 32767, "(end)"},
+    {"32768", Read::answered, -32768, "(end)"},
+    {"-32768", Read::answered, -32768, "(end)"},
+    {"-32769", Read::answered, 32767, "(end)"},
+    {"40000", Read::answered, -25536, "(end)"},
+    {"65535", Read::answered, -1, "(end)"},
+    {"65536", Read::answered, 0, "(end)"},
+    {"65537", Read::answered, 1, "(end)"},
+    {"70000", Read::answered, 4464, "(end)"},
+    // 2^32 + 5 wraps to 5 in the 32-bit accumulator before the low 16 bits are kept.
+    {"4294967301", Read::answered, 5, "(end)"},
+    {"99999999999999999999", Read::answered, -1, "(end)"},
+    {"0xFFFFFFFF1", Read::answered, -15, "(end)"},
+    {" \t\n\v\f\r 42 next", Read::answered, 42, "next"},
+    {"\n\n\n7\n", Read::answered, 7, "(end)"},
+    {"", Read::ended, untouched_integer, "(end)"},
+    {" \n\t\r\n", Read::ended, untouched_integer, "(end)"},
+    {"\xa0" "5", Read::malformed, untouched_integer, "\xa0" "5"},
+};
+
+TEST(ReadInteger, FollowsBaseSignAndWrapRules)
+{
+    for (const IntegerCase& c : integer_cases) {
+        SCOPED_TRACE(testing::Message() << "input \"" << c.input << '"');
+        Answers answers(c.input);
+        integer value = untouched_integer;
+        EXPECT_STREQ(name_of(answers.input().read_integer(value)), name_of(c.read));
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(answers.next_word(), c.next);
+    }
+}
+
+constexpr real untouched_real = 1234.5f;
+
+struct RealCase {
+    std::string input;
+    Read read;
+    real value;  // untouched_real where the read must leave the variable alone
+    const char* next;
+};
+
+// The halfway point between 1 and the next single-precision value, written out exactly.
+const std::string halfway_above_one = "1.000000059604644775390625";
+
+const RealCase real_cases[] = {
+    {"92.5", Read::answered, 92.5f, "(end)"},
+    {"-99", Read::answered, -99.0f, "(end)"},
+    {"+3", Read::answered, 3.0f, "(end)"},
+    {".5", Read::answered, 0.5f, "(end)"},
+    {"5.", Read::answered, 5.0f, "(end)"},
+    {"5.x", Read::answered, 5.0f, "x"},
+    {"1e2", Read::answered, 100.0f, "(end)"},
+    {"2.5E-1", Read::answered, 0.25f, "(end)"},
+    {"1e+2", Read::answered, 100.0f, "(end)"},
+    {"1,5", Read::answered, 1.0f, ",5"},
+    {"7abc", Read::answered, 7.0f, "abc"},
+    {"0x10", Read::answered, 0.0f, "x10"},
+    {"89.99999", Read::answered, 89.9999924f, "(end)"},
+    {"0.1", Read::answered, 0.1f, "(end)"},
+    {"007.50", Read::answered, 7.5f, "(end)"},
+    {".", Read::malformed, untouched_real, "(end)"},
+    {". 5", Read::malformed, untouched_real, "5"},
+    {"-", Read::malformed, untouched_real, "(end)"},
+    {"-.e5", Read::malformed, untouched_real, "e5"},
+    {"+abc", Read::malformed, untouched_real, "abc"},
+    {"1e", Read::malformed, untouched_real, "(end)"},
+    {"1e+", Read::malformed, untouched_real, "(end)"},
+    {"1ex", Read::malformed, untouched_real, "x"},
+    {"1e-x", Read::malformed, untouched_real, "x"},
+    {"inf", Read::malformed, untouched_real, "inf"},
+    {"nan", Read::malformed, untouched_real, "nan"},
+    {"3.40282347e38", Read::answered, FLT_MAX, "(end)"},
+    {"3.4028236e38", Read::answered, FLT_MAX, "(end)"},
+    {"1e39", Read::answered, FLT_MAX, "(end)"},
+    {"-1e39", Read::answered, -FLT_MAX, "(end)"},
+    {"1e999999999999999999", Read::answered, FLT_MAX, "(end)"},
+    {"1" + std::string(500, '0'), Read::answered, FLT_MAX, "(end)"},
+    {"1.17549435e-38", Read::answered, FLT_MIN, "(end)"},
+    {"1e-45", Read::answered, 1.40129846e-45f, "(end)"},
+    {"1e-50", Read::answered, 0.0f, "(end)"},
+    {"1e-999999999999999999", Read::answered, 0.0f, "(end)"},
+    {"0." + std::string(500, '0') + "1", Read::answered, 0.0f, "(end)"},
+    {"0.000" + std::string(500, '0') + "e+503", Read::answered, 0.0f, "(end)"},
+    {"0." + std::string(500, '0') + "25e+501", Read::answered, 2.5f, "(end)"},
+    {std::string(300, '0') + "42", Read::answered, 42.0f, "(end)"},
+    // An exact tie goes to the even neighbour; any later digit that is not zero breaks the tie upwards,
+    // however far behind the first digits it comes.
+    {halfway_above_one, Read::answered, 1.0f, "(end)"},
+    {halfway_above_one + std::string(300, '0') + "1", Read::answered, 1.00000012f, "(end)"},
+    {halfway_above_one + std::string(300, '0'), Read::answered, 1.0f, "(end)"},
+    {"\r\n\t 12.5 rest", Read::answered, 12.5f, "rest"},
+    {"", Read::ended, untouched_real, "(end)"},
+    {"\n\n", Read::ended, untouched_real, "(end)"},
+};
+
+TEST(ReadReal, FollowsThePatternAndRoundsToSinglePrecision)
+{
+    for (const RealCase& c : real_cases) {
+        SCOPED_TRACE(testing::Message() << "input \"" << c.input.substr(0, 60) << '"');
+        Answers answers(c.input);
+        real value = untouched_real;
+        EXPECT_STREQ(name_of(answers.input().read_real(value)), name_of(c.read));
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(answers.next_word(), c.next);
+    }
+}
+
+TEST(ReadReal, KeepsTheSignOfZero)
+{
+    Answers answers("-0 0 -1e-60");
+    real value = 1;
+    answers.input().read_real(value);
+    EXPECT_TRUE(value == 0 && std::signbit(value));
+    answers.input().read_real(value);
+    EXPECT_TRUE(value == 0 && !std::signbit(value));
+    answers.input().read_real(value);
+    EXPECT_TRUE(value == 0 && std::signbit(value));
+}
+
+struct WordCase {
+    std::string input;
+    Read read;
+    const char* word;
+    const char* next;
+};
+
+const WordCase word_cases[] = {
+    {"John Smith", Read::answered, "John", "Smith"},
+    {"  \t\r\n\v\fJohn\n", Read::answered, "John", "(end)"},
+    {"Smith", Read::answered, "Smith", "(end)"},
+    {"12345678901234", Read::answered, "12345678901234", "(end)"},
+    {"123456789012345", Read::answered, "12345678901234", "(end)"},
+    {"Wolfeschlegelsteinhausen next", Read::answered, "Wolfeschlegels", "next"},
+    {std::string(100000, 'x') + " next", Read::answered, "xxxxxxxxxxxxxx", "next"},
+    {"caf\xc3\xa9\xa0x", Read::answered, "caf\xc3\xa9\xa0x", "(end)"},
+    {"a\x1c" "b", Read::answered, "a\x1c" "b", "(end)"},
+    {"B+ 3", Read::answered, "B+", "3"},
+    {"", Read::ended, "", "(end)"},
+    {" \n \n", Read::ended, "", "(end)"},
+};
+
+TEST(ReadWord, TakesOneWordAndKeepsWhatFits)
+{
+    for (const WordCase& c : word_cases) {
+        SCOPED_TRACE(testing::Message() << "input \"" << c.input.substr(0, 40) << '"');
+        Answers answers(c.input);
+        char field[15] = "old";
+        char guard[8] = "guard";
+        EXPECT_STREQ(name_of(answers.input().read_word(field, sizeof field)), name_of(c.read));
+        EXPECT_STREQ(field, c.word);
+        EXPECT_STREQ(guard, "guard");
+        EXPECT_EQ(answers.next_word(), c.next);
+    }
+}
+
+TEST(ReadCharacter, TakesTheNextCharacterThatIsNotWhitespace)
+{
+    Answers answers(" \n\tB+ A3\n");
+    char value = '?';
+    EXPECT_EQ(answers.input().read_character(value), Read::answered);
+    EXPECT_EQ(value, 'B');
+    EXPECT_EQ(answers.input().read_character(value), Read::answered);
+    EXPECT_EQ(value, '+');
+    EXPECT_EQ(answers.input().read_character(value), Read::answered);
+    EXPECT_EQ(value, 'A');
+    EXPECT_EQ(answers.next_word(), "3");
+    EXPECT_EQ(answers.input().read_character(value), Read::ended);
+    EXPECT_EQ(value, 'A');
+}
+
+TEST(DiscardLine, ConsumesThroughTheLineFeed)
+{
+    Answers answers("+ is left\nnext\nlast");
+    EXPECT_TRUE(answers.input().discard_line());
+    EXPECT_EQ(answers.next_word(), "next");
+    EXPECT_TRUE(answers.input().discard_line());  // only the line feed after "next" was left
+    EXPECT_FALSE(answers.input().discard_line());
+    EXPECT_EQ(answers.next_word(), "(end)");
+}
+
+TEST(Input, ReadsAnswersAcrossBufferRefills)
+{
+    // The number straddles the end of the first 64 KiB read.
+    std::string bytes(64 * 1024 - 2, ' ');
+    bytes += "12345 ";
+    for (int i = 0; i < 30000; ++i)
+        bytes += std::to_string(i % 1000) + "\n";
+    Answers answers(bytes);
+    integer value = 0;
+    ASSERT_EQ(answers.input().read_integer(value), Read::answered);
+    EXPECT_EQ(value, 12345);
+    long sum = 0;
+    while (answers.input().read_integer(value) == Read::answered)
+        sum += value;
+    EXPECT_EQ(sum, 30L * 499500);
+}
+
+TEST(Input, StaysEndedOnceTheEndHasBeenMet)
+{
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    ASSERT_EQ(::write(pipe_ends[1], "7", 1), 1);
+    ::close(pipe_ends[1]);
+    auto input = std::make_unique<Input>(pipe_ends[0]);
+    integer value = 0;
+    EXPECT_EQ(input->read_integer(value), Read::answered);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(input->read_integer(value), Read::ended);
+    // Closed now: a read that went back to the descriptor would not see the end but an error.
+    ::close(pipe_ends[0]);
+    char field[4] = "x";
+    EXPECT_EQ(input->read_word(field, sizeof field), Read::ended);
+    EXPECT_STREQ(field, "");
+}
+
+}  // namespace
