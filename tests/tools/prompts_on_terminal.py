@@ -57,7 +57,7 @@ def wait_for_read(pid, fd, screen):
 
 
 def main():
-    program, case = sys.argv[1], sys.argv[2]
+    program, case = os.path.abspath(sys.argv[1]), sys.argv[2]
     with open(os.path.join(case, "input"), "rb") as f:
         answers = f.read().splitlines(keepends=True)
     with open(os.path.join(case, "stdout"), "rb") as f:

@@ -39,7 +39,7 @@ def show(label, expected, actual):
 
 
 def main():
-    program, case, report = sys.argv[1], sys.argv[2], sys.argv[3]
+    program, case, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     stdin = read(os.path.join(case, "input"))
     if stdin is None:
         print(f"{case}: no input file")
