@@ -71,7 +71,7 @@ void Output::put_raw(const char* bytes, std::size_t size)
     }
 }
 
-void Output::put(const char* bytes, std::size_t size)
+void Output::put_slowly(const char* bytes, std::size_t size)
 {
     if (!crlf_) {
         put_raw(bytes, size);
@@ -89,17 +89,6 @@ void Output::put(const char* bytes, std::size_t size)
     }
 }
 
-Output& operator<<(Output& out, std::string_view text)
-{
-    out.put(text.data(), text.size());
-    return out;
-}
-
-Output& operator<<(Output& out, const char* text)
-{
-    return out << std::string_view(text);
-}
-
 Output& operator<<(Output& out, integer value)
 {
     char buffer[number_text_size];
@@ -110,12 +99,6 @@ Output& operator<<(Output& out, real value)
 {
     char buffer[number_text_size];
     return out << format_real(value, buffer);
-}
-
-Output& operator<<(Output& out, char value)
-{
-    out.put(&value, 1);
-    return out;
 }
 
 Report::Report(const char* file_name) : Output(-1, file_name, true)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "types.h"
@@ -15,7 +16,16 @@ public:
     Output& operator=(const Output&) = delete;
 
     // Appends `size` bytes, storing each line feed as carriage return and line feed on a report.
-    void put(const char* bytes, std::size_t size);
+    void put(const char* bytes, std::size_t size)
+    {
+        // Inline, since nearly every write is a short text to the console that fits the buffer as it is.
+        if (!crlf_ && size <= buffer_size - used_) {
+            std::memcpy(buffer_ + used_, bytes, size);
+            used_ += size;
+        } else {
+            put_slowly(bytes, size);
+        }
+    }
     // Writes out everything held so far.
     void flush();
 
@@ -23,6 +33,7 @@ protected:
     ~Output() = default;
     void fail(const char* doing, int error);
     void put_raw(const char* bytes, std::size_t size);
+    void put_slowly(const char* bytes, std::size_t size);
 
     int fd_;
     const char* name_;
@@ -38,14 +49,25 @@ private:
 };
 
 // Writes a text: a string literal, or a word field up to its terminating zero.
-Output& operator<<(Output& out, const char* text);
-Output& operator<<(Output& out, std::string_view text);
+inline Output& operator<<(Output& out, std::string_view text)
+{
+    out.put(text.data(), text.size());
+    return out;
+}
+inline Output& operator<<(Output& out, const char* text)
+{
+    return out << std::string_view(text);
+}
 // Writes an integer in plain decimal.
 Output& operator<<(Output& out, integer value);
 // Writes a real in the general format with six significant digits.
 Output& operator<<(Output& out, real value);
 // Writes one character.
-Output& operator<<(Output& out, char value);
+inline Output& operator<<(Output& out, char value)
+{
+    out.put(&value, 1);
+    return out;
+}
 
 // The console output, on standard output.
 class Console final : public Output {
