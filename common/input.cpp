@@ -35,6 +35,13 @@ bool Input::fill()
         }
         if (got < 0 && errno == EINTR)
             continue;
+        // A descriptor left non-blocking by whoever started the program has simply nothing yet.
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            flush_pending_output();
+            int polled = poll(&ready, 1, -1);
+            if ((polled >= 0 && !(ready.revents & (POLLERR | POLLNVAL))) || (polled < 0 && errno == EINTR))
+                continue;
+        }
         // An input that cannot be read any further is the end of input, like an ordinary end of file.
         ended_ = true;
         return false;

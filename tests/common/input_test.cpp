@@ -5,7 +5,9 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <fcntl.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "memory_input.h"
@@ -292,6 +294,25 @@ TEST(Input, StaysEndedOnceTheEndHasBeenMet)
     char field[4] = "x";
     EXPECT_EQ(input->read_word(field, sizeof field), Read::ended);
     EXPECT_STREQ(field, "");
+}
+
+TEST(Input, WaitsOnADescriptorLeftNonBlocking)
+{
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    ::fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK);
+    std::thread typist([write_end = pipe_ends[1]] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        [[maybe_unused]] ssize_t wrote = ::write(write_end, "42\n", 3);
+        ::close(write_end);
+    });
+    auto input = std::make_unique<Input>(pipe_ends[0]);
+    integer value = 0;
+    EXPECT_EQ(input->read_integer(value), Read::answered);
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(input->read_integer(value), Read::ended);
+    typist.join();
+    ::close(pipe_ends[0]);
 }
 
 }  // namespace
