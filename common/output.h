@@ -19,6 +19,8 @@ public:
     void put(const char* bytes, std::size_t size)
     {
         // Inline, since nearly every write is a short text to the console that fits the buffer as it is.
+        if (size == 0)
+            return;  // an empty text may have no characters at all, not even a valid address
         if (!crlf_ && size <= buffer_size - used_) {
             std::memcpy(buffer_ + used_, bytes, size);
             used_ += size;
