@@ -5,6 +5,7 @@ A case is a directory holding:
   input       the bytes on standard input
   stdout      the exact expected standard output
   REPORT      the exact expected report file (named as the program names it), when the case checks it
+  no-report   present (empty) when no file of the report's name may exist after the run
   stderr      the exact expected standard error (none: nothing may be written there)
   status      the expected exit status (none: 0)
   setup       one word, what stands in the directory under the report's name before the run:
@@ -90,6 +91,9 @@ def main():
             elif expected_report != actual_report:
                 show(report, expected_report, actual_report)
                 failures += 1
+        if os.path.exists(os.path.join(case, "no-report")) and os.path.lexists(target):
+            print(f"{report} was created, and the case expects none")
+            failures += 1
         if run.returncode != expected_status:
             print(f"exit status {run.returncode}, expected {expected_status}")
             failures += 1

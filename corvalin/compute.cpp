@@ -1,0 +1,98 @@
+#include "compute.h"
+
+#include <cmath>  // std::fma
+
+#include "banner.h"
+#include "dialogue.h"
+#include "real.h"
+
+namespace {
+
+integer points_for(char letter)
+{
+    switch (letter) {
+    case 'A':
+    case 'a':
+        return 4;
+    case 'B':
+    case 'b':
+        return 3;
+    case 'C':
+    case 'c':
+        return 2;
+    case 'D':
+    case 'd':
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+void compute()
+{
+    Report otpt{"StuGPA.txt"};
+    char letter = 0;
+    char lname[15] = "";
+    char fname[15] = "";
+    integer prglp = 0;
+    integer numGprcvd = 0;
+    integer loopcnt = 0;
+    real fltGpavg = 0;
+    real fltTtlgp = 0;
+    real fltClsshrs = 0;
+    real fltTtlhrs = 0;
+
+    otpt << "\nStudent Name\tHours\tPoints\tGPA";
+    otpt << "\n------------\t------\t-----\t---";
+
+    // At the end of input nothing more is asked: a student whose names are not complete is dropped, while
+    // the classes already answered still give the student's result.
+    if (!ask("\nEnter 1 to run Zandrel or 5 to exit: ", prglp))
+        prglp = 0;
+    while (prglp == 1) {
+        fltTtlgp = 0;
+        fltTtlhrs = 0;
+        console << "\n****Student grade calculation****";
+        if (!ask("\nPlease enter students first name: ", fname) ||
+            !ask("\nPlease enter students last name: ", lname))
+            break;
+
+        bool ended = false;
+        auto hours_prompt = [&loopcnt] {
+            console << "\nHow many hours is class no. " << loopcnt << ": ";
+            if (loopcnt > 1)
+                console << "(enter -99 to calculate): ";
+        };
+        auto grade_prompt = [&loopcnt] {
+            console << "\nWhat is the students grade for class no. " << loopcnt << ": ";
+        };
+        for (loopcnt = 1; loopcnt <= 100; ++loopcnt) {
+            if (!ask(hours_prompt, fltClsshrs)) {
+                ended = true;
+                break;
+            }
+            if (fltClsshrs < 0)
+                break;
+            if (!ask(grade_prompt, letter)) {
+                ended = true;
+                break;
+            }
+            numGprcvd = points_for(letter);
+            // One rounding for the product and the sum together: a product stored on its own would round twice.
+            fltTtlgp = held(std::fma(static_cast<real>(numGprcvd), fltClsshrs, fltTtlgp));
+            fltTtlhrs = held(fltTtlhrs + fltClsshrs);
+        }
+
+        // A student with no hours counted has the average 0.
+        fltGpavg = fltTtlhrs == 0 ? 0.0f : held(fltTtlgp / fltTtlhrs);
+        console << "\nThe average grade for " << lname << ", " << fname << " is " << fltGpavg;
+        otpt << "\n" << lname << ", " << fname << "\t" << fltTtlhrs << "\t" << fltTtlgp << "\t" << fltGpavg;
+
+        if (ended || !ask("\nEnter 1 to continue or 5 to exit: ", prglp))
+            break;
+    }
+
+    write_closing(corvalin_banner);
+}

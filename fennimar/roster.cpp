@@ -1,0 +1,32 @@
+#include "roster.h"
+
+#include "banner.h"
+#include "dialogue.h"
+
+void header()
+{
+    write_opening(fennimar_banner);
+}
+
+integer inputstuinfo(StudentDataSet& sds)
+{
+    // At the end of input nothing more is asked.
+    if (!ask("\nEnter Student ID number: ", sds.nStunum) || !ask("\nEnter last name: ", sds.szLname) ||
+        !ask("\nEnter first name: ", sds.szFname) || !ask("\nEnter GPA: ", sds.fGpa) ||
+        !ask("\nEnter # of credits: ", sds.nCrdts) || !ask("\nEnter Major: ", sds.szMajor))
+        return -1;
+    return 0;
+}
+
+void printstuinfo(const StudentDataSet& sds, Report& otpt)
+{
+    console << "\n" << sds.nStunum << " " << sds.szFname << " " << sds.szLname << "\t" << sds.szMajor << "\t"
+            << sds.fGpa << "\t" << sds.nCrdts;
+    otpt << "\n" << sds.nStunum << "\t" << sds.szFname << " " << sds.szLname << "\t" << sds.szMajor << "\t"
+         << sds.fGpa << "\t" << sds.nCrdts;
+}
+
+void trailer()
+{
+    write_closing(fennimar_banner);
+}
