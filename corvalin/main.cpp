@@ -1,12 +1,17 @@
 // Corvalin, the grade point average calculator.
 
+#include "arguments.h"
 #include "banner.h"
 #include "compute.h"
 #include "output.h"
+#include "usage.h"
+#include "version.h"
 
-int main()
+int main(int argc, char* argv[])
 {
     start_console("corvalin");
+    if (Start start = take_arguments(argc, argv, corvalin_usage, program_version); !start.go_on)
+        return start.status;
     write_opening(corvalin_banner);
     compute();
     return finish_console();

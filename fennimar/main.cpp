@@ -2,10 +2,13 @@
 
 #include <optional>
 
+#include "arguments.h"
 #include "dialogue.h"
 #include "roster.h"
+#include "usage.h"
+#include "version.h"
 
-int main()
+int main(int argc, char* argv[])
 {
     constexpr integer MAX = 10;
     StudentDataSet sds[MAX] = {};
@@ -14,6 +17,8 @@ int main()
     integer nCtr = 0;
 
     start_console("fennimar");
+    if (Start start = take_arguments(argc, argv, fennimar_usage, program_version); !start.go_on)
+        return start.status;
     header();
 
     auto question = [] {

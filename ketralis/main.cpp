@@ -1,12 +1,17 @@
 // Ketralis, the course grade averager.
 
+#include "arguments.h"
 #include "banner.h"
 #include "compute.h"
 #include "output.h"
+#include "usage.h"
+#include "version.h"
 
-int main()
+int main(int argc, char* argv[])
 {
     start_console("ketralis");
+    if (Start start = take_arguments(argc, argv, ketralis_usage, program_version); !start.go_on)
+        return start.status;
     write_opening(ketralis_banner);
     compute();
     return finish_console();

@@ -16,9 +16,14 @@ def main():
     program, case, report = sys.argv[1], sys.argv[2], sys.argv[3]
     with open(os.path.join(case, "input"), "rb") as f:
         stdin = f.read()
+    arguments_path = os.path.join(case, "arguments")
+    arguments = []
+    if os.path.exists(arguments_path):
+        with open(arguments_path, "rb") as f:
+            arguments = f.read().decode().split("\n")[:-1]
     with tempfile.TemporaryDirectory() as work:
-        run = subprocess.run([os.path.abspath(program)], input=stdin, cwd=work, capture_output=True,
-                             timeout=20)
+        run = subprocess.run([os.path.abspath(program)] + arguments, input=stdin, cwd=work,
+                             capture_output=True, timeout=20)
         with open(os.path.join(case, "stdout"), "wb") as f:
             f.write(run.stdout)
         if os.path.isfile(os.path.join(work, report)):

@@ -3,6 +3,7 @@
 
 A case is a directory holding:
   input       the bytes on standard input
+  arguments   the command-line arguments, one a line (none: the program is run without arguments)
   stdout      the exact expected standard output
   REPORT      the exact expected report file (named as the program names it), when the case checks it
   no-report   present (empty) when no file of the report's name may exist after the run
@@ -39,6 +40,11 @@ def show(label, expected, actual):
     print(f"  actual:   {actual[start:at + 120]!r}")
 
 
+def arguments_of(case):
+    text = read(os.path.join(case, "arguments"))
+    return text.decode().split("\n")[:-1] if text is not None else []
+
+
 def main():
     program, case, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     stdin = read(os.path.join(case, "input"))
@@ -47,7 +53,7 @@ def main():
         return 1
     setup = (read(os.path.join(case, "setup"), b"").decode().strip())
     expected_status = int(read(os.path.join(case, "status"), b"0").decode().strip())
-    command = [program]
+    command = [program] + arguments_of(case)
 
     with tempfile.TemporaryDirectory() as work:
         target = os.path.join(work, report)

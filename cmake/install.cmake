@@ -1,0 +1,23 @@
+# Installing the programs with their manual pages, and packaging them as a .deb and a .tar.gz.
+include(GNUInstallDirs)
+
+foreach(program IN ITEMS ketralis corvalin fennimar)
+  # Each program is installed once it is part of the build.
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endforeach()
+
+set(CPACK_PACKAGE_NAME student-results)
+set(CPACK_PACKAGE_VENDOR Ombrevel)
+set(CPACK_PACKAGE_CONTACT Ombrevel)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Console programs that record students' results")
+set(CPACK_PACKAGE_DESCRIPTION "Ketralis averages course grades, Corvalin calculates grade point averages \
+and Fennimar keeps a student roster; each writes a tab-separated report into the current directory.")
+set(CPACK_GENERATOR TGZ DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# What g++ links every program against; named here so that packaging needs no dpkg-dev.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+include(CPack)

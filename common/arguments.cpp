@@ -1,0 +1,41 @@
+#include "arguments.h"
+
+#include "output.h"
+
+namespace {
+
+// Standard error, written like the console so that a long argument is passed on whole.
+class ErrorOutput final : public Output {
+public:
+    ErrorOutput() noexcept : Output(2, "standard error", false) {}
+};
+
+constexpr std::string_view help_option = "--help";
+constexpr std::string_view version_option = "--version";
+
+Start usage_error(const Usage& usage, std::string_view argument)
+{
+    static ErrorOutput error;
+    error << usage.name << ": unexpected argument '" << argument << "'; usage: " << usage.name
+          << " [" << help_option << " | " << version_option << "]\n";
+    error.flush();
+    return {false, 2};
+}
+
+}  // namespace
+
+Start take_arguments(int argc, const char* const argv[], const Usage& usage, std::string_view version)
+{
+    if (argc <= 1)
+        return {true, 0};
+    std::string_view option = argv[1];
+    if (option != help_option && option != version_option)
+        return usage_error(usage, option);
+    if (argc > 2)
+        return usage_error(usage, argv[2]);
+    if (option == help_option)
+        console << usage.text;
+    else
+        console << usage.name << " " << version << "\n";
+    return {false, finish_console()};
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// The command line of the programs: none for the dialogue, --help or --version to ask about a program.
+
+#include <string_view>
+
+// What a program tells about itself when asked on its command line.
+struct Usage {
+    const char* name;       // the program's name, as the user runs it
+    std::string_view text;  // the whole of the --help text
+};
+
+// What the command line decided: run the dialogue, or end at once with `status`.
+struct Start {
+    bool go_on;
+    int status;
+};
+
+// Settles the command line before anything else is done, so that asking about a program never creates or
+// empties its report. No argument: the dialogue goes on. A lone --help writes `usage.text`, a lone
+// --version the name and `version`, to standard output, and the program ends with status 0, or 1 when
+// standard output cannot be written. Anything else: one line of usage error on standard error, status 2.
+Start take_arguments(int argc, const char* const argv[], const Usage& usage, std::string_view version);

@@ -1,0 +1,152 @@
+#include "arguments.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "memory_input.h"
+#include "output.h"
+#include "usage.h"
+
+namespace {
+
+const Usage tester_usage{"tester", "Usage: tester [--help | --version]\nA program under test.\n"};
+const std::string usage_line = "; usage: tester [--help | --version]\n";
+
+struct Outcome {
+    Start start;
+    std::string out;
+    std::string err;
+};
+
+// Runs take_arguments on `arguments` (after the program's own name) with standard output and standard
+// error caught in memory, or standard output on `console_fd` when one is given.
+Outcome run(const std::vector<const char*>& arguments, int console_fd = -1)
+{
+    std::vector<const char*> argv{"tester"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.push_back(nullptr);
+
+    int out_fd = descriptor_holding("");
+    int err_fd = descriptor_holding("");
+    int saved_err = ::dup(2);
+    ::dup2(err_fd, 2);
+    start_console("tester");
+    reset_output(console_fd >= 0 ? console_fd : out_fd);
+    Start start = take_arguments(static_cast<int>(argv.size()) - 1, argv.data(), tester_usage, "9.8.7");
+    reset_output(1);
+    ::dup2(saved_err, 2);
+    ::close(saved_err);
+
+    Outcome outcome{start, contents_of(out_fd), contents_of(err_fd)};
+    ::close(out_fd);
+    ::close(err_fd);
+    return outcome;
+}
+
+TEST(Arguments, WithoutArgumentsTheDialogueGoesOnAndNothingIsWritten)
+{
+    Outcome outcome = run({});
+    EXPECT_TRUE(outcome.start.go_on);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "");
+}
+
+TEST(Arguments, HelpAndVersionAnswerOnStandardOutputAndEnd)
+{
+    struct Case {
+        const char* option;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"--help", "Usage: tester [--help | --version]\nA program under test.\n"},
+        {"--version", "tester 9.8.7\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        Outcome outcome = run({c.option});
+        EXPECT_FALSE(outcome.start.go_on);
+        EXPECT_EQ(outcome.start.status, 0);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+TEST(Arguments, AnythingElseIsAUsageErrorNamingTheArgument)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{"-h"}, "-h"},
+        {{"help"}, "help"},
+        {{"--HELP"}, "--HELP"},
+        {{"--helpx"}, "--helpx"},
+        {{"--versio"}, "--versio"},
+        {{"--"}, "--"},
+        {{"-"}, "-"},
+        {{""}, ""},
+        {{"Stugrade.txt"}, "Stugrade.txt"},
+        {{"--help", "--version"}, "--version"},
+        {{"--version", "--version"}, "--version"},
+        {{"--help", "extra", "more"}, "extra"},
+        {{"1", "--help"}, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        Outcome outcome = run(c.arguments);
+        EXPECT_FALSE(outcome.start.go_on);
+        EXPECT_EQ(outcome.start.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "tester: unexpected argument '" + c.named + "'" + usage_line);
+    }
+}
+
+TEST(Arguments, ALongArgumentIsNamedWhole)
+{
+    std::string long_argument(100000, 'x');
+    Outcome outcome = run({long_argument.c_str()});
+    EXPECT_EQ(outcome.start.status, 2);
+    EXPECT_EQ(outcome.err, "tester: unexpected argument '" + long_argument + "'" + usage_line);
+}
+
+TEST(Arguments, HelpThatCannotBeWrittenEndsWithStatusOneAndAWarning)
+{
+    int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    Outcome outcome = run({"--help"}, full);
+    ::close(full);
+    EXPECT_FALSE(outcome.start.go_on);
+    EXPECT_EQ(outcome.start.status, 1);
+    EXPECT_EQ(outcome.err, "tester: cannot write standard output: No space left on device\n");
+}
+
+// Each program's help names the program, the options, its report file and every exit status.
+TEST(Arguments, EachProgramsHelpTellsItsReportAndExitStatuses)
+{
+    struct Case {
+        const Usage* usage;
+        const char* report;
+    };
+    const Case cases[] = {
+        {&ketralis_usage, "Stugrade.txt"},
+        {&corvalin_usage, "StuGPA.txt"},
+        {&fennimar_usage, "StuData.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.usage->name);
+        const std::string text{c.usage->text};
+        EXPECT_EQ(text.rfind(std::string("Usage: ") + c.usage->name + " [--help | --version]\n", 0), 0u);
+        for (const char* needed : {c.report, "--help", "--version", "Exit status: 0", "1 if", "2 for"})
+            EXPECT_NE(text.find(needed), std::string::npos) << needed;
+        EXPECT_EQ(text.back(), '\n');
+        std::size_t line_start = 0;
+        for (std::size_t end; (end = text.find('\n', line_start)) != std::string::npos; line_start = end + 1)
+            EXPECT_LE(end - line_start, 79u) << text.substr(line_start, end - line_start);
+    }
+}
+
+}  // namespace

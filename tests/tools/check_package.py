@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Packages the build with cpack into a fresh directory and checks that the .tar.gz and the .deb each
+hold every program, executable, and its manual page.
+
+Usage: check_package.py CPACK BUILD_DIR PACKAGE_NAME VERSION BINDIR MANDIR PROGRAM...
+       (BINDIR and MANDIR relative to the prefix, as GNUInstallDirs names them)
+"""
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tarfile
+import tempfile
+
+
+def wanted(bindir, mandir, programs):
+    """The files every package must hold, relative to its prefix, with whether each must be executable."""
+    files = {}
+    for name in programs:
+        files[f"{bindir}/{name}"] = True
+        files[f"{mandir}/man1/{name}.1"] = False
+    return files
+
+
+def check_tarball(path, files):
+    problems = []
+    with tarfile.open(path) as tar:
+        members = {member.name.split("/", 1)[1]: member for member in tar.getmembers() if "/" in member.name}
+    for file, executable in files.items():
+        member = members.get(file)
+        if member is None or not member.isfile():
+            problems.append(f"{os.path.basename(path)} lacks {file}")
+        elif executable and not member.mode & 0o111:
+            problems.append(f"{os.path.basename(path)}: {file} is not executable")
+    return problems
+
+
+def check_deb(path, package, version, files):
+    with open(path, "rb") as f:
+        if f.read(21) != b"!<arch>\ndebian-binary":
+            return [f"{os.path.basename(path)} is not a Debian package"]
+    if not shutil.which("dpkg-deb"):
+        return []
+    problems = []
+    fields = subprocess.run(["dpkg-deb", "-f", path, "Package", "Version"], capture_output=True, text=True)
+    if fields.stdout != f"Package: {package}\nVersion: {version}\n":
+        problems.append(f"{os.path.basename(path)} fields: {fields.stdout!r} {fields.stderr!r}")
+    listing = subprocess.run(["dpkg-deb", "-c", path], capture_output=True, text=True).stdout.splitlines()
+    entries = {line.split()[-1]: line.split()[0] for line in listing if line.split()}
+    for file, executable in files.items():
+        mode = entries.get(f"./usr/{file}")
+        if mode is None or not mode.startswith("-"):
+            problems.append(f"{os.path.basename(path)} lacks /usr/{file}")
+        elif executable and "x" not in mode:
+            problems.append(f"{os.path.basename(path)}: /usr/{file} is not executable")
+    return problems
+
+
+def main():
+    cpack, build, package, version, bindir, mandir = sys.argv[1:7]
+    files = wanted(bindir, mandir, sys.argv[7:])
+    with tempfile.TemporaryDirectory() as out:
+        run = subprocess.run([cpack, "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out],
+                             cwd=build, capture_output=True, text=True, timeout=240)
+        if run.returncode != 0:
+            print(run.stdout, run.stderr)
+            return 1
+        tarballs = glob.glob(os.path.join(out, f"{package}-{version}-*.tar.gz"))
+        debs = glob.glob(os.path.join(out, f"{package}_{version}_*.deb"))
+        problems = []
+        if len(tarballs) != 1 or len(debs) != 1:
+            problems.append(f"cpack made {sorted(os.listdir(out))}, expected one .tar.gz and one .deb")
+        for tarball in tarballs:
+            problems += check_tarball(tarball, files)
+        for deb in debs:
+            problems += check_deb(deb, package, version, files)
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
