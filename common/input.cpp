@@ -67,6 +67,15 @@ bool Input::skip_whitespace()
     }
 }
 
+bool Input::take_sign()
+{
+    int c = peek();
+    if (c != '+' && c != '-')
+        return false;
+    advance();
+    return c == '-';
+}
+
 bool Input::discard_line()
 {
     for (;;) {
@@ -194,13 +203,8 @@ Read Input::read_integer(integer& value)
 {
     if (!skip_whitespace())
         return Read::ended;
-    bool negative = false;
+    bool negative = take_sign();
     int c = peek();
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        advance();
-        c = peek();
-    }
     unsigned base = 10;
     if (c == '0') {
         advance();
@@ -234,15 +238,11 @@ Read Input::read_real(real& value)
 {
     if (!skip_whitespace())
         return Read::ended;
-    bool negative = false;
-    int c = peek();
-    if (c == '+' || c == '-') {
-        negative = c == '-';
-        advance();
-    }
+    bool negative = take_sign();
     Decimal decimal;
     bool any_digit = false;
-    for (c = peek(); is_decimal_digit(c); c = peek()) {
+    int c = peek();
+    for (; is_decimal_digit(c); c = peek()) {
         decimal.add_integer_digit(c);
         any_digit = true;
         advance();
@@ -259,13 +259,8 @@ Read Input::read_real(real& value)
         return Read::malformed;
     if (c == 'e' || c == 'E') {
         advance();
-        bool negative_exponent = false;
+        bool negative_exponent = take_sign();
         c = peek();
-        if (c == '+' || c == '-') {
-            negative_exponent = c == '-';
-            advance();
-            c = peek();
-        }
         if (!is_decimal_digit(c))
             return Read::malformed;
         std::int64_t exponent = 0;

@@ -39,6 +39,8 @@ private:
     int peek();
     void advance() noexcept { ++next_; }
     bool skip_whitespace();
+    // Consumes a plus or minus sign if one comes next; tells whether it was a minus.
+    bool take_sign();
     bool fill();
 
     static constexpr std::size_t buffer_size = 64 * 1024;
