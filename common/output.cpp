@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "format.h"
@@ -40,8 +41,26 @@ void Output::fail(const char* doing, int error)
     failed_ = true;
     any_failure = true;
     used_ = 0;
+    // On a terminal the warning then comes after the dialogue written so far, not ahead of it.
+    if (this != &console)
+        console.flush();
     warn(doing, name_, error);
 }
+
+namespace {
+
+// Waits until `fd` takes more output; a descriptor left non-blocking is full only for the moment.
+bool wait_until_writable(int fd)
+{
+    pollfd writable{fd, POLLOUT, 0};
+    int polled;
+    do
+        polled = poll(&writable, 1, -1);
+    while (polled < 0 && errno == EINTR);
+    return polled == 1;
+}
+
+}  // namespace
 
 void Output::flush()
 {
@@ -51,6 +70,8 @@ void Output::flush()
         if (wrote > 0)
             done += static_cast<std::size_t>(wrote);
         else if (wrote < 0 && errno == EINTR)
+            continue;
+        else if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_writable(fd_))
             continue;
         else
             fail("write", wrote < 0 ? errno : EIO);
@@ -103,11 +124,15 @@ Output& operator<<(Output& out, real value)
 
 Report::Report(const char* file_name) : Output(-1, file_name, true)
 {
+    // Opened without blocking, so that a named pipe of that name with no reader is a report that cannot
+    // be created instead of a wait without end; the report itself is written blocking as usual.
     do
-        fd_ = ::open(file_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd_ = ::open(file_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
     while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0)
         fail("create", errno);
+    else
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     next_open_ = first_open_report;
     first_open_report = this;
 }
@@ -129,6 +154,13 @@ void start_console(const char* name)
 {
     program_name = name;
     std::signal(SIGPIPE, SIG_IGN);
+    // A standard descriptor the program was started without is held by /dev/null, so that the report,
+    // opened later, cannot take its number and receive the dialogue or the warnings. Standard output is
+    // held open for reading only: writing the dialogue fails, and is reported like any output failure.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+            ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+    }
 }
 
 void flush_pending_output()

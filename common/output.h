@@ -90,8 +90,9 @@ private:
     friend void flush_pending_output();
 };
 
-// Prepares the console for the program called `name`: warnings name it, and a standard output that has
-// been closed counts as one that cannot be written instead of ending the program.
+// Prepares the console for the program called `name`: warnings name it; a standard output that has been
+// closed, or a pipe whose reader has gone, counts as one that cannot be written instead of ending the
+// program; a standard descriptor the program was started without is held by /dev/null.
 void start_console(const char* name);
 
 // Writes out the console and every open report; called before the program waits for input.

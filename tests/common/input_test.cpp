@@ -227,11 +227,14 @@ TEST(ReadWord, TakesOneWordAndKeepsWhatFits)
     for (const WordCase& c : word_cases) {
         SCOPED_TRACE(testing::Message() << "input \"" << c.input.substr(0, 40) << '"');
         Answers answers(c.input);
-        char field[15] = "old";
-        char guard[8] = "guard";
-        EXPECT_STREQ(name_of(answers.input().read_word(field, sizeof field)), name_of(c.read));
-        EXPECT_STREQ(field, c.word);
-        EXPECT_STREQ(guard, "guard");
+        // The guard follows the field in memory, so that writing past the field shows.
+        struct {
+            char field[15] = "old";
+            char guard[8] = "guard";
+        } memory;
+        EXPECT_STREQ(name_of(answers.input().read_word(memory.field, sizeof memory.field)), name_of(c.read));
+        EXPECT_STREQ(memory.field, c.word);
+        EXPECT_STREQ(memory.guard, "guard");
         EXPECT_EQ(answers.next_word(), c.next);
     }
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "memory_input.h"
@@ -117,6 +118,33 @@ TEST_F(ReportTest, ReportThatCannotBeWrittenWarnsOnce)
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "tester: cannot write report.txt: No space left on device\n");
     EXPECT_EQ(finish_console(), 1);
+}
+
+TEST_F(ReportTest, ConsoleLeftNonBlockingWaitsForASlowReader)
+{
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    ::fcntl(pipe_ends[1], F_SETFL, O_NONBLOCK);
+    std::string received;
+    std::thread reader([&received, read_end = pipe_ends[0]] {
+        char chunk[4096];
+        for (ssize_t got; (got = ::read(read_end, chunk, sizeof chunk)) > 0;) {
+            received.append(chunk, static_cast<std::size_t>(got));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    reset_output(pipe_ends[1]);
+    std::string expected;
+    for (int row = 0; row < 30000; ++row) {
+        console << "\nWhat is the students grade for assignment no. " << static_cast<integer>(row) << ": ";
+        expected += "\nWhat is the students grade for assignment no. " + std::to_string(row) + ": ";
+    }
+    EXPECT_EQ(finish_console(), 0);
+    ::close(pipe_ends[1]);
+    reader.join();
+    ::close(pipe_ends[0]);
+    EXPECT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected);
 }
 
 TEST_F(ReportTest, ConsoleThatCannotBeWrittenCountsAsAFailure)

@@ -15,6 +15,8 @@ A case is a directory holding:
                         file permissions (root's DAC override)
               directory a directory
               full      a symbolic link to /dev/full
+              fifo      a named pipe that nobody reads
+  closed      the standard descriptors (0, 1, 2) the program is started without, one a line
 
 Usage: run_case.py PROGRAM CASE_DIR REPORT_NAME
 """
@@ -70,12 +72,16 @@ def main():
             os.mkdir(target)
         elif setup == "full":
             os.symlink("/dev/full", target)
+        elif setup == "fifo":
+            os.mkfifo(target)
         elif setup:
             print(f"{case}: unknown setup {setup!r}")
             return 1
 
         try:
-            run = subprocess.run(command, input=stdin, cwd=work, capture_output=True, timeout=20)
+            closed = [int(fd) for fd in read(os.path.join(case, "closed"), b"").split()]
+            run = subprocess.run(command, input=stdin, cwd=work, capture_output=True, timeout=20,
+                                 preexec_fn=(lambda: [os.close(fd) for fd in closed]) if closed else None)
         except subprocess.TimeoutExpired:
             print("the program did not end within 20 seconds")
             return 1
