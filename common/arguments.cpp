@@ -10,6 +10,14 @@ public:
     ErrorOutput() noexcept : Output(2, "standard error", false) {}
 };
 
+constexpr std::string_view shared_help =
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Exit status: 0 if all went well; 1 if the report or standard output could not\n"
+    "be written (a warning on standard error names it); 2 for a bad argument.\n";
+
 constexpr std::string_view help_option = "--help";
 constexpr std::string_view version_option = "--version";
 
@@ -34,7 +42,7 @@ Start take_arguments(int argc, const char* const argv[], const Usage& usage, std
     if (argc > 2)
         return usage_error(usage, argv[2]);
     if (option == help_option)
-        console << usage.text;
+        console << usage.text << shared_help;
     else
         console << usage.name << " " << version << "\n";
     return {false, finish_console()};

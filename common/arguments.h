@@ -7,7 +7,7 @@
 // What a program tells about itself when asked on its command line.
 struct Usage {
     const char* name;       // the program's name, as the user runs it
-    std::string_view text;  // the whole of the --help text
+    std::string_view text;  // the --help text, ahead of the options and exit statuses all programs share
 };
 
 // What the command line decided: run the dialogue, or end at once with `status`.
@@ -17,7 +17,8 @@ struct Start {
 };
 
 // Settles the command line before anything else is done, so that asking about a program never creates or
-// empties its report. No argument: the dialogue goes on. A lone --help writes `usage.text`, a lone
+// empties its report. No argument: the dialogue goes on. A lone --help writes `usage.text` and the shared
+// options and exit statuses, a lone
 // --version the name and `version`, to standard output, and the program ends with status 0, or 1 when
 // standard output cannot be written. Anything else: one line of usage error on standard error, status 2.
 Start take_arguments(int argc, const char* const argv[], const Usage& usage, std::string_view version);

@@ -1,6 +1,6 @@
 #pragma once
 
-// What each program tells about itself with --help.
+// What each program tells about itself with --help, ahead of the options and exit statuses they share.
 
 #include "arguments.h"
 
@@ -16,13 +16,7 @@ inline constexpr Usage ketralis_usage{
     "Answers are read from standard input, typed or piped in from a file.\n"
     "\n"
     "Each run creates or empties Stugrade.txt in the current directory and writes\n"
-    "one tab-separated row per student to it: name, class, hours, average, grade.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "Exit status: 0 if all went well; 1 if the report or standard output could not\n"
-    "be written (a warning on standard error names it); 2 for a bad argument.\n",
+    "one tab-separated row per student to it: name, class, hours, average, grade.\n",
 };
 
 inline constexpr Usage corvalin_usage{
@@ -38,13 +32,7 @@ inline constexpr Usage corvalin_usage{
     "from a file.\n"
     "\n"
     "Each run creates or empties StuGPA.txt in the current directory and writes\n"
-    "one tab-separated row per student to it: name, hours, points, GPA.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "Exit status: 0 if all went well; 1 if the report or standard output could not\n"
-    "be written (a warning on standard error names it); 2 for a bad argument.\n",
+    "one tab-separated row per student to it: name, hours, points, GPA.\n",
 };
 
 inline constexpr Usage fennimar_usage{
@@ -59,11 +47,5 @@ inline constexpr Usage fennimar_usage{
     "\n"
     "When at least one record was entered, it creates or empties StuData.txt in\n"
     "the current directory and writes the tab-separated listing to it: ID, name,\n"
-    "major, GPA, credits.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "Exit status: 0 if all went well; 1 if the report or standard output could not\n"
-    "be written (a warning on standard error names it); 2 for a bad argument.\n",
+    "major, GPA, credits.\n",
 };

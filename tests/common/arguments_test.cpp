@@ -23,7 +23,7 @@ struct Outcome {
 
 // Runs take_arguments on `arguments` (after the program's own name) with standard output and standard
 // error caught in memory, or standard output on `console_fd` when one is given.
-Outcome run(const std::vector<const char*>& arguments, int console_fd = -1)
+Outcome run(const std::vector<const char*>& arguments, int console_fd = -1, const Usage& usage = tester_usage)
 {
     std::vector<const char*> argv{"tester"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -35,7 +35,7 @@ Outcome run(const std::vector<const char*>& arguments, int console_fd = -1)
     ::dup2(err_fd, 2);
     start_console("tester");
     reset_output(console_fd >= 0 ? console_fd : out_fd);
-    Start start = take_arguments(static_cast<int>(argv.size()) - 1, argv.data(), tester_usage, "9.8.7");
+    Start start = take_arguments(static_cast<int>(argv.size()) - 1, argv.data(), usage, "9.8.7");
     reset_output(1);
     ::dup2(saved_err, 2);
     ::close(saved_err);
@@ -61,7 +61,13 @@ TEST(Arguments, HelpAndVersionAnswerOnStandardOutputAndEnd)
         std::string out;
     };
     const Case cases[] = {
-        {"--help", "Usage: tester [--help | --version]\nA program under test.\n"},
+        {"--help", "Usage: tester [--help | --version]\nA program under test.\n"
+                   "\n"
+                   "  --help     show this help and exit\n"
+                   "  --version  show the version and exit\n"
+                   "\n"
+                   "Exit status: 0 if all went well; 1 if the report or standard output could not\n"
+                   "be written (a warning on standard error names it); 2 for a bad argument.\n"},
         {"--version", "tester 9.8.7\n"},
     };
     for (const Case& c : cases) {
@@ -138,7 +144,7 @@ TEST(Arguments, EachProgramsHelpTellsItsReportAndExitStatuses)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.usage->name);
-        const std::string text{c.usage->text};
+        const std::string text = run({"--help"}, -1, *c.usage).out;
         EXPECT_EQ(text.rfind(std::string("Usage: ") + c.usage->name + " [--help | --version]\n", 0), 0u);
         for (const char* needed : {c.report, "--help", "--version", "Exit status: 0", "1 if", "2 for"})
             EXPECT_NE(text.find(needed), std::string::npos) << needed;
