@@ -4,12 +4,6 @@
 
 namespace {
 
-// Standard error, written like the console so that a long argument is passed on whole.
-class ErrorOutput final : public Output {
-public:
-    ErrorOutput() noexcept : Output(2, "standard error", false) {}
-};
-
 constexpr std::string_view shared_help =
     "\n"
     "  --help     show this help and exit\n"
@@ -23,10 +17,8 @@ constexpr std::string_view version_option = "--version";
 
 Start usage_error(const Usage& usage, std::string_view argument)
 {
-    static ErrorOutput error;
-    error << usage.name << ": unexpected argument '" << argument << "'; usage: " << usage.name
-          << " [" << help_option << " | " << version_option << "]\n";
-    error.flush();
+    warn({"unexpected argument '", argument, "'; usage: ", usage.name, " [", help_option, " | ", version_option,
+          "]"});
     return {false, 2};
 }
 

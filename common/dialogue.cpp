@@ -1,3 +1,12 @@
 #include "dialogue.h"
 
-Input console_input{0};
+#include "system.h"
+
+Input console_input;
+
+void start_console(const char* name)
+{
+    os::start_up();
+    start_output(name);
+    console_input.start();
+}

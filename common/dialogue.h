@@ -12,6 +12,11 @@
 // The console input, on standard input.
 extern Input console_input;
 
+// Starts the console of the program called `name`: warnings name it; a standard output that has been
+// closed, or a pipe whose reader has gone, counts as one that cannot be written instead of ending the
+// program; a standard stream the program was started without is held open on nothing.
+void start_console(const char* name);
+
 inline Read read_answer(integer& answer) { return console_input.read_integer(answer); }
 inline Read read_answer(real& answer) { return console_input.read_real(answer); }
 inline Read read_answer(char& answer) { return console_input.read_character(answer); }

@@ -4,14 +4,12 @@
 #include <charconv>  // std::from_chars
 #include <cfloat>
 #include <cstdint>
-#include <poll.h>
-#include <unistd.h>
 
 #include "output.h"
+#include "system.h"
 
-void Input::reset(int fd) noexcept
+void Input::start() noexcept
 {
-    fd_ = fd;
     ended_ = false;
     next_ = 0;
     filled_ = 0;
@@ -23,27 +21,29 @@ bool Input::fill()
 {
     if (ended_)
         return false;
-    pollfd ready{fd_, POLLIN, 0};
-    if (poll(&ready, 1, 0) != 1)
+    if (!os::input_ready())
         flush_pending_output();
     for (;;) {
-        ssize_t got = ::read(fd_, buffer_, buffer_size);
-        if (got > 0) {
+        os::Moved got = os::read_input(buffer_, buffer_size);
+        if (got.bytes > 0) {
             next_ = 0;
-            filled_ = static_cast<std::size_t>(got);
+            filled_ = got.bytes;
             return true;
         }
-        if (got < 0 && errno == EINTR)
+        int error = got.error;
+        if (error == EINTR)
             continue;
         // A descriptor left non-blocking by whoever started the program has simply nothing yet.
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (error == EAGAIN) {
             flush_pending_output();
-            int polled = poll(&ready, 1, -1);
-            if ((polled >= 0 && !(ready.revents & (POLLERR | POLLNVAL))) || (polled < 0 && errno == EINTR))
+            error = os::wait_for_input();
+            if (error == 0 || error == EINTR)
                 continue;
         }
-        // An input that cannot be read any further is the end of input, like an ordinary end of file.
+        // Input that cannot be read any further ends like an ordinary end of file, but not silently.
         ended_ = true;
+        if (error != 0)
+            warn_failure("read", "standard input", error);
         return false;
     }
 }

@@ -11,11 +11,12 @@ enum class Read {
     ended,      // the end of input came before the answer began
 };
 
-// The console input: answers read one word, number or character at a time from a file descriptor,
-// through a buffer of its own, leaving the rest of each line for the next read.
+// The console input: answers read one word, number or character at a time from standard input, through
+// a buffer of its own, leaving the rest of each line for the next read. Input that cannot be read is
+// warned about and then ends like an ordinary end of input.
 class Input {
 public:
-    explicit Input(int fd) noexcept : fd_(fd) {}
+    Input() noexcept = default;
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
@@ -32,8 +33,8 @@ public:
     // Consumes the rest of the line through its line feed. Returns false if the end of input came first.
     bool discard_line();
 
-    // Starts over on another descriptor with an empty buffer, as if newly made.
-    void reset(int fd) noexcept;
+    // Starts reading afresh: nothing held, the end not met.
+    void start() noexcept;
 
 private:
     int peek();
@@ -44,7 +45,6 @@ private:
     bool fill();
 
     static constexpr std::size_t buffer_size = 64 * 1024;
-    int fd_;
     bool ended_ = false;
     std::size_t next_ = 0;
     std::size_t filled_ = 0;

@@ -2,89 +2,102 @@
 
 #include <algorithm>  // std::min
 #include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
+#include <memory>
 
 #include "format.h"
 
-Console console;
-
 namespace {
+
+constexpr std::size_t buffer_size = 64 * 1024;
+char console_buffer[buffer_size];
+// Warnings are short lines; a long argument named in one passes through in pieces.
+char error_buffer[512];
 
 const char* program_name = "";
 bool any_failure = false;
 Report* first_open_report = nullptr;
 
-void warn(const char* doing, const char* name, int error)
-{
-    const char* parts[] = {program_name, ": cannot ", doing, " ", name, ": ", std::strerror(error), "\n"};
-    char line[512];
-    std::size_t size = 0;
-    for (const char* part : parts) {
-        std::size_t length = std::min(std::strlen(part), sizeof line - size);
-        std::memcpy(line + size, part, length);
-        size += length;
-    }
-    // Nothing is left to tell if standard error itself cannot be written.
-    [[maybe_unused]] ssize_t ignored = ::write(2, line, size);
-}
+// Standard error, written like the console. If it cannot be written itself, nothing is left to tell.
+class ErrorOutput final : public Output {
+public:
+    ErrorOutput() noexcept : Output(os::standard_error, "standard error", false, error_buffer, sizeof error_buffer) {}
+    using Output::restart;
+};
+ErrorOutput error_output;
 
 }  // namespace
+
+Console console;
+
+Console::Console() noexcept : Output(os::standard_output, "standard output", false, console_buffer, buffer_size) {}
+
+void Output::restart() noexcept
+{
+    failed_ = false;
+    used_ = 0;
+    last_flushed_ = '\n';
+}
+
+void warn(std::initializer_list<std::string_view> parts)
+{
+    // On a terminal the warning then comes after the dialogue written so far, not ahead of it.
+    console.flush();
+    if (!console.at_line_start() && os::is_terminal(os::standard_error))
+        error_output << "\n";
+    error_output << program_name << ": ";
+    for (std::string_view part : parts)
+        error_output << part;
+    error_output << "\n";
+    error_output.flush();
+}
+
+void warn_failure(const char* doing, const char* name, int error)
+{
+    any_failure = true;
+    warn({"cannot ", doing, " ", name, ": ", os::error_text(error)});
+}
 
 void Output::fail(const char* doing, int error)
 {
     if (failed_)
         return;
     failed_ = true;
-    any_failure = true;
     used_ = 0;
-    // On a terminal the warning then comes after the dialogue written so far, not ahead of it.
-    if (this != &console)
-        console.flush();
-    warn(doing, name_, error);
+    if (this != &error_output)
+        warn_failure(doing, name_, error);
 }
-
-namespace {
-
-// Waits until `fd` takes more output; a descriptor left non-blocking is full only for the moment.
-bool wait_until_writable(int fd)
-{
-    pollfd writable{fd, POLLOUT, 0};
-    int polled;
-    do
-        polled = poll(&writable, 1, -1);
-    while (polled < 0 && errno == EINTR);
-    return polled == 1;
-}
-
-}  // namespace
 
 void Output::flush()
 {
     std::size_t done = 0;
     while (done < used_ && !failed_) {
-        ssize_t wrote = ::write(fd_, buffer_ + done, used_ - done);
-        if (wrote > 0)
-            done += static_cast<std::size_t>(wrote);
-        else if (wrote < 0 && errno == EINTR)
+        os::Moved wrote = os::write(file_, buffer_ + done, used_ - done);
+        if (wrote.bytes > 0) {
+            done += wrote.bytes;
             continue;
-        else if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_writable(fd_))
+        }
+        if (wrote.error == EINTR)
             continue;
-        else
-            fail("write", wrote < 0 ? errno : EIO);
+        // A descriptor left non-blocking by whoever started the program is full only for the moment.
+        int error = wrote.error;
+        if (error == EAGAIN) {
+            error = os::wait_for_output(file_);
+            if (error == 0 || error == EINTR)
+                continue;
+        }
+        fail("write", error != 0 ? error : EIO);
     }
+    if (done > 0 && !failed_)
+        last_flushed_ = buffer_[done - 1];
     used_ = 0;
 }
 
 void Output::put_raw(const char* bytes, std::size_t size)
 {
     while (size > 0 && !failed_) {
-        if (used_ == buffer_size)
+        if (used_ == buffer_size_)
             flush();
-        std::size_t room = std::min(size, buffer_size - used_);
+        std::size_t room = std::min(size, buffer_size_ - used_);
         std::memcpy(buffer_ + used_, bytes, room);
         used_ += room;
         bytes += room;
@@ -122,17 +135,16 @@ Output& operator<<(Output& out, real value)
     return out << format_real(value, buffer);
 }
 
-Report::Report(const char* file_name) : Output(-1, file_name, true)
+// The report's buffer is on the heap: a function that makes a report keeps a small stack.
+Report::Report(const char* file_name) : Output(-1, file_name, true, new char[buffer_size], buffer_size)
 {
-    // Opened without blocking, so that a named pipe of that name with no reader is a report that cannot
-    // be created instead of a wait without end; the report itself is written blocking as usual.
+    os::Opened opened;
     do
-        fd_ = ::open(file_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-    while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0)
-        fail("create", errno);
-    else
-        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        opened = os::create_report(file_name);
+    while (opened.error == EINTR);
+    file_ = opened.file;
+    if (file_ < 0)
+        fail("create", opened.error);
     next_open_ = first_open_report;
     first_open_report = this;
 }
@@ -140,27 +152,27 @@ Report::Report(const char* file_name) : Output(-1, file_name, true)
 Report::~Report()
 {
     flush();
-    if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR)
-        fail("write", errno);
+    // An interrupted close has closed the file all the same.
+    if (file_ >= 0) {
+        int error = os::close_report(file_);
+        if (error != 0 && error != EINTR)
+            fail("write", error);
+    }
     for (Report** link = &first_open_report; *link; link = &(*link)->next_open_) {
         if (*link == this) {
             *link = next_open_;
             break;
         }
     }
+    delete[] buffer_;
 }
 
-void start_console(const char* name)
+void start_output(const char* name)
 {
     program_name = name;
-    std::signal(SIGPIPE, SIG_IGN);
-    // A standard descriptor the program was started without is held by /dev/null, so that the report,
-    // opened later, cannot take its number and receive the dialogue or the warnings. Standard output is
-    // held open for reading only: writing the dialogue fails, and is reported like any output failure.
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF)
-            ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
-    }
+    any_failure = false;
+    console.restart();
+    error_output.restart();
 }
 
 void flush_pending_output()
@@ -174,12 +186,4 @@ int finish_console()
 {
     console.flush();
     return any_failure ? 1 : 0;
-}
-
-void reset_output(int console_fd)
-{
-    console.fd_ = console_fd;
-    console.failed_ = false;
-    console.used_ = 0;
-    any_failure = false;
 }

@@ -2,16 +2,21 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
+#include "system.h"
 #include "types.h"
 
-// A buffered output stream over a file descriptor: the console, or a report file. When a write fails, a
-// warning naming the stream goes to standard error, the exit status becomes 1, and from then on whatever
-// is written to that stream is dropped.
+// A buffered output stream: the console, standard error, or a report file. When a write fails, a warning
+// naming the stream goes to standard error, the exit status becomes 1, and from then on whatever is
+// written to that stream is dropped.
 class Output {
 public:
-    Output(int fd, const char* name, bool crlf) noexcept : fd_(fd), name_(name), crlf_(crlf) {}
+    Output(os::File file, const char* name, bool crlf, char* buffer, std::size_t buffer_size) noexcept
+        : file_(file), name_(name), buffer_(buffer), crlf_(crlf), buffer_size_(buffer_size)
+    {
+    }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
@@ -21,7 +26,7 @@ public:
         // Inline, since nearly every write is a short text to the console that fits the buffer as it is.
         if (size == 0)
             return;  // an empty text may have no characters at all, not even a valid address
-        if (!crlf_ && size <= buffer_size - used_) {
+        if (!crlf_ && size <= buffer_size_ - used_) {
             std::memcpy(buffer_ + used_, bytes, size);
             used_ += size;
         } else {
@@ -30,24 +35,30 @@ public:
     }
     // Writes out everything held so far.
     void flush();
+    // Tells whether the last byte written, if any, ends a line: a warning can then follow on a line of its own.
+    bool at_line_start() const noexcept { return (used_ > 0 ? buffer_[used_ - 1] : last_flushed_) == '\n'; }
 
 protected:
     ~Output() = default;
+    // Empties the buffer and forgets any failure, for a stream used afresh.
+    void restart() noexcept;
     void fail(const char* doing, int error);
     void put_raw(const char* bytes, std::size_t size);
     void put_slowly(const char* bytes, std::size_t size);
 
-    int fd_;
+    os::File file_;
     const char* name_;
+    char* buffer_;
 
 private:
-    static constexpr std::size_t buffer_size = 64 * 1024;
     bool crlf_;
     bool failed_ = false;
+    std::size_t buffer_size_;
     std::size_t used_ = 0;
-    char buffer_[buffer_size];
+    // The last byte already written out; a line feed stands for nothing written yet.
+    char last_flushed_ = '\n';
 
-    friend void reset_output(int console_fd);
+    friend void start_output(const char* name);
 };
 
 // Writes a text: a string literal, or a word field up to its terminating zero.
@@ -74,7 +85,7 @@ inline Output& operator<<(Output& out, char value)
 // The console output, on standard output.
 class Console final : public Output {
 public:
-    Console() noexcept : Output(1, "standard output", false) {}
+    Console() noexcept;
 };
 extern Console console;
 
@@ -90,18 +101,20 @@ private:
     friend void flush_pending_output();
 };
 
-// Prepares the console for the program called `name`: warnings name it; a standard output that has been
-// closed, or a pipe whose reader has gone, counts as one that cannot be written instead of ending the
-// program; a standard descriptor the program was started without is held by /dev/null.
-void start_console(const char* name);
+// Starts the output of the program called `name`: warnings name it, the console holds nothing yet, and
+// no failure has been seen.
+void start_output(const char* name);
+
+// Writes one line to standard error: the program's name, ": " and `parts`. On a terminal it starts on a
+// line of its own when the console text before it has not ended its line.
+void warn(std::initializer_list<std::string_view> parts);
+
+// Warns that `name` could not be `doing` (created, written, read) and why; the exit status becomes 1.
+void warn_failure(const char* doing, const char* name, int error);
 
 // Writes out the console and every open report; called before the program waits for input.
 void flush_pending_output();
 
-// Writes out the console and returns the program's exit status: 1 if any output could not be written,
-// else 0.
+// Writes out the console and returns the program's exit status: 1 if any output could not be written or
+// the input could not be read, else 0.
 int finish_console();
-
-// Starts the console output over on `console_fd`, with nothing held and no failure recorded, so that a
-// dialogue can run again in the same process.
-void reset_output(int console_fd);

@@ -3,7 +3,7 @@
 #include "arguments.h"
 #include "banner.h"
 #include "compute.h"
-#include "output.h"
+#include "dialogue.h"
 #include "usage.h"
 #include "version.h"
 

@@ -1,13 +1,13 @@
 #include "arguments.h"
 
-#include <fcntl.h>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "memory_input.h"
-#include "output.h"
+#include "dialogue.h"
+#include "fake_system.h"
 #include "usage.h"
 
 namespace {
@@ -22,28 +22,20 @@ struct Outcome {
 };
 
 // Runs take_arguments on `arguments` (after the program's own name) with standard output and standard
-// error caught in memory, or standard output on `console_fd` when one is given.
-Outcome run(const std::vector<const char*>& arguments, int console_fd = -1, const Usage& usage = tester_usage)
+// error caught in memory, and `fault` made to happen if one is given.
+Outcome run(const std::vector<const char*>& arguments, const Usage& usage = tester_usage,
+            std::optional<fake::Fault> fault = std::nullopt)
 {
     std::vector<const char*> argv{"tester"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     argv.push_back(nullptr);
 
-    int out_fd = descriptor_holding("");
-    int err_fd = descriptor_holding("");
-    int saved_err = ::dup(2);
-    ::dup2(err_fd, 2);
+    fake::start("");
+    if (fault)
+        fake::inject(*fault);
     start_console("tester");
-    reset_output(console_fd >= 0 ? console_fd : out_fd);
     Start start = take_arguments(static_cast<int>(argv.size()) - 1, argv.data(), usage, "9.8.7");
-    reset_output(1);
-    ::dup2(saved_err, 2);
-    ::close(saved_err);
-
-    Outcome outcome{start, contents_of(out_fd), contents_of(err_fd)};
-    ::close(out_fd);
-    ::close(err_fd);
-    return outcome;
+    return {start, fake::written(os::standard_output), fake::written(os::standard_error)};
 }
 
 TEST(Arguments, WithoutArgumentsTheDialogueGoesOnAndNothingIsWritten)
@@ -121,10 +113,7 @@ TEST(Arguments, ALongArgumentIsNamedWhole)
 
 TEST(Arguments, HelpThatCannotBeWrittenEndsWithStatusOneAndAWarning)
 {
-    int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(full, 0);
-    Outcome outcome = run({"--help"}, full);
-    ::close(full);
+    Outcome outcome = run({"--help"}, tester_usage, fake::Fault{fake::Call::write, 1, ENOSPC});
     EXPECT_FALSE(outcome.start.go_on);
     EXPECT_EQ(outcome.start.status, 1);
     EXPECT_EQ(outcome.err, "tester: cannot write standard output: No space left on device\n");
@@ -144,7 +133,7 @@ TEST(Arguments, EachProgramsHelpTellsItsReportAndExitStatuses)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.usage->name);
-        const std::string text = run({"--help"}, -1, *c.usage).out;
+        const std::string text = run({"--help"}, *c.usage).out;
         EXPECT_EQ(text.rfind(std::string("Usage: ") + c.usage->name + " [--help | --version]\n", 0), 0u);
         for (const char* needed : {c.report, "--help", "--version", "Exit status: 0", "1 if", "2 for"})
             EXPECT_NE(text.find(needed), std::string::npos) << needed;

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
-#include "memory_input.h"
-#include "output.h"
+#include "dialogue.h"
+#include "fake_system.h"
 
 namespace {
 
@@ -13,14 +12,11 @@ namespace {
 template <typename Write>
 std::string console_text(Write write)
 {
-    int fd = descriptor_holding("");
-    reset_output(fd);
+    fake::start("");
+    start_console("tester");
     write();
     flush_pending_output();
-    std::string text = contents_of(fd);
-    reset_output(1);
-    ::close(fd);
-    return text;
+    return fake::written(os::standard_output);
 }
 
 struct BannerCase {

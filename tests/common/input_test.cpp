@@ -1,25 +1,27 @@
 #include "input.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
-#include <fcntl.h>
 #include <string>
-#include <thread>
-#include <unistd.h>
 
-#include "memory_input.h"
+#include "dialogue.h"
+#include "fake_system.h"
 
 namespace {
 
 // The console input over a fixed sequence of bytes.
 class Answers {
 public:
-    explicit Answers(std::string_view bytes)
-        : fd_(descriptor_holding(bytes)), input_(std::make_unique<Input>(fd_)) {}
-    ~Answers() { ::close(fd_); }
+    explicit Answers(std::string_view bytes, fake::Delivery delivery = fake::Delivery::at_once)
+    {
+        fake::start(bytes, delivery);
+        start_console("tester");
+        input_ = std::make_unique<Input>();
+    }
     Input& input() { return *input_; }
 
     // The word the next read takes, or "(end)" when the input has ended.
@@ -30,7 +32,6 @@ public:
     }
 
 private:
-    int fd_;
     std::unique_ptr<Input> input_;
 };
 
@@ -283,39 +284,84 @@ TEST(Input, ReadsAnswersAcrossBufferRefills)
 
 TEST(Input, StaysEndedOnceTheEndHasBeenMet)
 {
-    int pipe_ends[2];
-    ASSERT_EQ(::pipe(pipe_ends), 0);
-    ASSERT_EQ(::write(pipe_ends[1], "7", 1), 1);
-    ::close(pipe_ends[1]);
-    auto input = std::make_unique<Input>(pipe_ends[0]);
+    Answers answers("7");
     integer value = 0;
-    EXPECT_EQ(input->read_integer(value), Read::answered);
+    EXPECT_EQ(answers.input().read_integer(value), Read::answered);
     EXPECT_EQ(value, 7);
-    EXPECT_EQ(input->read_integer(value), Read::ended);
-    // Closed now: a read that went back to the descriptor would not see the end but an error.
-    ::close(pipe_ends[0]);
+    EXPECT_EQ(answers.input().read_integer(value), Read::ended);
+    // Once ended, no read goes back to the system for more.
+    std::size_t reads = fake::calls(fake::Call::read_input);
     char field[4] = "x";
-    EXPECT_EQ(input->read_word(field, sizeof field), Read::ended);
+    EXPECT_EQ(answers.input().read_word(field, sizeof field), Read::ended);
     EXPECT_STREQ(field, "");
+    EXPECT_FALSE(answers.input().discard_line());
+    EXPECT_EQ(fake::calls(fake::Call::read_input), reads);
 }
 
-TEST(Input, WaitsOnADescriptorLeftNonBlocking)
+// What the reader makes of each way a read of standard input can go wrong, at its first and its second
+// read: the answers, and whether the input ends there with a warning.
+TEST(Input, HandlesEachFaultOfTheSystem)
 {
-    int pipe_ends[2];
-    ASSERT_EQ(::pipe(pipe_ends), 0);
-    ::fcntl(pipe_ends[0], F_SETFL, O_NONBLOCK);
-    std::thread typist([write_end = pipe_ends[1]] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        [[maybe_unused]] ssize_t wrote = ::write(write_end, "42\n", 3);
-        ::close(write_end);
-    });
-    auto input = std::make_unique<Input>(pipe_ends[0]);
+    struct Case {
+        fake::Fault fault;
+        const char* words;  // the words read until the end, each followed by a blank
+        const char* warning;
+    };
+    using fake::Call;
+    const Case cases[] = {
+        {{Call::read_input, 1, EINTR}, "12 ab 34 ", ""},
+        {{Call::read_input, 2, EINTR}, "12 ab 34 ", ""},
+        {{Call::read_input, 1, fake::one_byte}, "12 ab 34 ", ""},
+        {{Call::read_input, 2, fake::one_byte}, "12 ab 34 ", ""},
+        {{Call::read_input, 1, EAGAIN}, "12 ab 34 ", ""},
+        {{Call::input_ready, 1, EAGAIN}, "12 ab 34 ", ""},
+        {{Call::wait_for_input, 1, EINTR}, "12 ab 34 ", ""},
+        {{Call::read_input, 1, EIO}, "", "tester: cannot read standard input: Input/output error\n"},
+        {{Call::read_input, 3, EIO}, "12 ab ", "tester: cannot read standard input: Input/output error\n"},
+        {{Call::read_input, 2, EBADF}, "12 ", "tester: cannot read standard input: Bad file descriptor\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << fake::name_of(c.fault.call) << " " << c.fault.nth << " error "
+                                        << c.fault.error);
+        Answers answers("12\nab\n34\n", fake::Delivery::line_at_a_time);
+        fake::inject(c.fault);
+        // With EAGAIN at the wait's first call, the read has to meet EAGAIN first.
+        if (c.fault.call == Call::wait_for_input)
+            fake::inject({Call::read_input, 1, EAGAIN});
+        std::string words;
+        for (std::string word; (word = answers.next_word()) != "(end)";)
+            words += word + " ";
+        EXPECT_EQ(words, c.words);
+        EXPECT_EQ(fake::written(os::standard_error), c.warning);
+        EXPECT_EQ(finish_console(), *c.warning ? 1 : 0);
+    }
+}
+
+TEST(Input, ADescriptorThatIsNotReadyIsWaitedOn)
+{
+    Answers answers("42\n", fake::Delivery::line_at_a_time);
+    fake::inject({fake::Call::read_input, 1, EAGAIN});
     integer value = 0;
-    EXPECT_EQ(input->read_integer(value), Read::answered);
+    EXPECT_EQ(answers.input().read_integer(value), Read::answered);
     EXPECT_EQ(value, 42);
-    EXPECT_EQ(input->read_integer(value), Read::ended);
-    typist.join();
-    ::close(pipe_ends[0]);
+    EXPECT_EQ(fake::calls(fake::Call::wait_for_input), 1u);
+    EXPECT_EQ(answers.input().read_integer(value), Read::ended);
+    EXPECT_EQ(finish_console(), 0);
+}
+
+TEST(Input, PendingOutputIsWrittenOnlyBeforeAWait)
+{
+    // From a file nothing waits, so the prompt stays in the buffer; on a terminal it is out before the read.
+    for (fake::Delivery delivery : {fake::Delivery::at_once, fake::Delivery::line_at_a_time}) {
+        Answers answers("5\n", delivery);
+        console << "\nPrompt: ";
+        integer value = 0;
+        EXPECT_EQ(answers.input().read_integer(value), Read::answered);
+        EXPECT_EQ(fake::written(os::standard_output),
+                  delivery == fake::Delivery::at_once ? "" : "\nPrompt: ");
+        EXPECT_EQ(finish_console(), 0);
+        EXPECT_EQ(fake::written(os::standard_output), "\nPrompt: ");
+    }
 }
 
 }  // namespace

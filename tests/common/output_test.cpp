@@ -1,77 +1,48 @@
 #include "output.h"
 
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <thread>
-#include <unistd.h>
 
-#include "memory_input.h"
+#include "dialogue.h"
+#include "fake_system.h"
 
 namespace {
 
-std::string file_bytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream all;
-    all << file.rdbuf();
-    return all.str();
-}
+using fake::Call;
 
-// Each test runs in a directory of its own, with a fresh console on a memory file.
-class ReportTest : public testing::Test {
+// Each test starts a fresh console on the fake system, for a program called "tester".
+class OutputTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/report-test-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        directory_ = name;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
-        console_fd_ = descriptor_holding("");
+        fake::start("");
         start_console("tester");
-        reset_output(console_fd_);
     }
-    void TearDown() override
-    {
-        reset_output(1);
-        ::close(console_fd_);
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
-    }
-
-    std::filesystem::path directory_;
-    std::filesystem::path previous_;
-    int console_fd_ = -1;
 };
 
-TEST_F(ReportTest, StoresEachLineFeedAsCarriageReturnAndLineFeed)
+TEST_F(OutputTest, ReportStoresEachLineFeedAsCarriageReturnAndLineFeed)
 {
     {
         Report otpt{"report.txt"};
         otpt << "\nStudent Name\tClass" << "\n" << "Smith, John" << '\n' << '\n' << integer{-5} << "\t"
              << real{85.5f};
     }
-    EXPECT_EQ(file_bytes("report.txt"), "\r\nStudent Name\tClass\r\nSmith, John\r\n\r\n-5\t85.5");
+    EXPECT_EQ(fake::file("report.txt"), "\r\nStudent Name\tClass\r\nSmith, John\r\n\r\n-5\t85.5");
     EXPECT_EQ(finish_console(), 0);
 }
 
-TEST_F(ReportTest, EmptiesAnEarlierReport)
+TEST_F(OutputTest, ReportEmptiesAnEarlierOne)
 {
-    std::ofstream("report.txt") << "an earlier run's rows, longer than what follows";
+    fake::put_file("report.txt", "an earlier run's rows, longer than what follows");
     {
         Report otpt{"report.txt"};
         otpt << "\nnew";
     }
-    EXPECT_EQ(file_bytes("report.txt"), "\r\nnew");
+    EXPECT_EQ(fake::file("report.txt"), "\r\nnew");
 }
 
-TEST_F(ReportTest, KeepsLongOutputWholeAcrossItsBuffer)
+TEST_F(OutputTest, ReportKeepsLongOutputWholeAcrossItsBuffer)
 {
     std::string expected;
     {
@@ -81,85 +52,134 @@ TEST_F(ReportTest, KeepsLongOutputWholeAcrossItsBuffer)
             expected += "\r\nrow\t" + std::to_string(row);
         }
     }
-    EXPECT_EQ(file_bytes("report.txt"), expected);
+    EXPECT_EQ(fake::file("report.txt"), expected);
+    // Written in whole buffers, not a write per row.
+    EXPECT_LT(fake::calls(Call::write), expected.size() / (32 * 1024));
 }
 
-TEST_F(ReportTest, ConsoleKeepsTheOrderOfWrites)
+TEST_F(OutputTest, ConsoleKeepsTheOrderOfWrites)
 {
     console << "\nPrompt: " << integer{3} << ": " << real{0.25f} << 'B' << std::string_view("\tend");
     flush_pending_output();
-    EXPECT_EQ(contents_of(console_fd_), "\nPrompt: 3: 0.25B\tend");
+    EXPECT_EQ(fake::written(os::standard_output), "\nPrompt: 3: 0.25B\tend");
 }
 
-TEST_F(ReportTest, ReportThatCannotBeCreatedWarnsAndDropsItsWrites)
+// Faults that only delay a write change nothing of what is written, nor the exit status.
+TEST_F(OutputTest, InterruptedPartialAndNotReadyWritesLoseNothing)
 {
-    std::filesystem::create_directory("report.txt");
-    testing::internal::CaptureStderr();
-    {
-        Report otpt{"report.txt"};
-        otpt << "\nrow";
-        console << "\ndialogue goes on";
+    const fake::Fault faults[] = {
+        {Call::write, 1, EINTR},          {Call::write, 2, EINTR},     {Call::write, 1, fake::one_byte},
+        {Call::write, 2, fake::one_byte}, {Call::write, 1, EAGAIN},    {Call::write, 3, EAGAIN},
+        {Call::close_report, 1, EINTR},
+    };
+    std::string expected_console;
+    std::string expected_report;
+    for (int row = 0; row < 5000; ++row) {
+        expected_console += "\nWhat is the students grade for assignment no. " + std::to_string(row) + ": ";
+        expected_report += "\r\nrow " + std::to_string(row);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tester: cannot create report.txt: Is a directory\n");
-    EXPECT_EQ(finish_console(), 1);
-    EXPECT_EQ(contents_of(console_fd_), "\ndialogue goes on");
-}
-
-TEST_F(ReportTest, ReportThatCannotBeWrittenWarnsOnce)
-{
-    std::filesystem::create_symlink("/dev/full", "report.txt");
-    testing::internal::CaptureStderr();
-    {
-        Report otpt{"report.txt"};
-        otpt << "\nfirst row";
-        flush_pending_output();
-        otpt << "\nsecond row";
-    }
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "tester: cannot write report.txt: No space left on device\n");
-    EXPECT_EQ(finish_console(), 1);
-}
-
-TEST_F(ReportTest, ConsoleLeftNonBlockingWaitsForASlowReader)
-{
-    int pipe_ends[2];
-    ASSERT_EQ(::pipe(pipe_ends), 0);
-    ::fcntl(pipe_ends[1], F_SETFL, O_NONBLOCK);
-    std::string received;
-    std::thread reader([&received, read_end = pipe_ends[0]] {
-        char chunk[4096];
-        for (ssize_t got; (got = ::read(read_end, chunk, sizeof chunk)) > 0;) {
-            received.append(chunk, static_cast<std::size_t>(got));
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    for (const fake::Fault& fault : faults) {
+        SCOPED_TRACE(testing::Message() << fake::name_of(fault.call) << " " << fault.nth << " error " << fault.error);
+        fake::start("");
+        fake::inject(fault);
+        start_console("tester");
+        {
+            Report otpt{"report.txt"};
+            for (int row = 0; row < 5000; ++row) {
+                console << "\nWhat is the students grade for assignment no. " << static_cast<integer>(row) << ": ";
+                otpt << "\nrow " << static_cast<integer>(row);
+            }
         }
-    });
-    reset_output(pipe_ends[1]);
-    std::string expected;
-    for (int row = 0; row < 30000; ++row) {
-        console << "\nWhat is the students grade for assignment no. " << static_cast<integer>(row) << ": ";
-        expected += "\nWhat is the students grade for assignment no. " + std::to_string(row) + ": ";
+        EXPECT_EQ(finish_console(), 0);
+        EXPECT_TRUE(fake::fault_met().has_value());
+        EXPECT_EQ(fake::written(os::standard_error), "");
+        EXPECT_TRUE(fake::written(os::standard_output) == expected_console);
+        EXPECT_TRUE(fake::file("report.txt") == expected_report);
     }
-    EXPECT_EQ(finish_console(), 0);
-    ::close(pipe_ends[1]);
-    reader.join();
-    ::close(pipe_ends[0]);
-    EXPECT_EQ(received.size(), expected.size());
-    EXPECT_TRUE(received == expected);
 }
 
-TEST_F(ReportTest, ConsoleThatCannotBeWrittenCountsAsAFailure)
+// Each failure of a report or of the console: one warning naming it, the exit status 1, and the other
+// stream untouched.
+TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
 {
-    int full = ::open("/dev/full", O_WRONLY);
-    ASSERT_GE(full, 0);
-    reset_output(full);
-    testing::internal::CaptureStderr();
-    console << "\nPrompt: ";
-    EXPECT_EQ(finish_console(), 1);
-    console << "\nmore";
-    EXPECT_EQ(finish_console(), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "tester: cannot write standard output: No space left on device\n");
-    ::close(full);
+    struct Case {
+        fake::Fault fault;
+        const char* warning;
+        const char* console;  // what reaches standard output
+        const char* report;   // the report file afterwards, or nullptr for none
+    };
+    const Case cases[] = {
+        {{Call::create_report, 1, EISDIR}, "tester: cannot create report.txt: Is a directory\n", "\nfirst\nsecond",
+         nullptr},
+        {{Call::create_report, 1, EACCES}, "tester: cannot create report.txt: Permission denied\n",
+         "\nfirst\nsecond", nullptr},
+        // The console is empty at the first flush, so the first write is the report's.
+        {{Call::write, 1, ENOSPC}, "tester: cannot write report.txt: No space left on device\n", "\nfirst\nsecond",
+         ""},
+        {{Call::write, 1, EFBIG}, "tester: cannot write report.txt: File too large\n", "\nfirst\nsecond", ""},
+        {{Call::write, 3, EIO}, "tester: cannot write report.txt: Input/output error\n", "\nfirst\nsecond",
+         "\r\nrow one"},
+        {{Call::write, 2, EPIPE}, "tester: cannot write standard output: Broken pipe\n", "", "\r\nrow one\r\nrow two"},
+        {{Call::write, 4, ENOSPC}, "tester: cannot write standard output: No space left on device\n", "\nfirst",
+         "\r\nrow one\r\nrow two"},
+        {{Call::close_report, 1, EIO}, "tester: cannot write report.txt: Input/output error\n", "\nfirst\nsecond",
+         "\r\nrow one\r\nrow two"},
+        {{Call::close_report, 1, ENOSPC}, "tester: cannot write report.txt: No space left on device\n",
+         "\nfirst\nsecond", "\r\nrow one\r\nrow two"},
+        {{Call::wait_for_output, 1, EIO}, "tester: cannot write report.txt: Input/output error\n", "\nfirst\nsecond",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << fake::name_of(c.fault.call) << " " << c.fault.nth << " error "
+                                        << c.fault.error);
+        fake::start("");
+        fake::inject(c.fault);
+        if (c.fault.call == Call::wait_for_output)
+            fake::inject({Call::write, 1, EAGAIN});
+        start_console("tester");
+        {
+            Report otpt{"report.txt"};
+            otpt << "\nrow one";
+            flush_pending_output();  // the report's first write
+            console << "\nfirst";
+            otpt << "\nrow two";
+            flush_pending_output();  // the console's, then the report's
+            console << "\nsecond";
+        }
+        EXPECT_EQ(finish_console(), 1);  // the console's last write
+        EXPECT_EQ(fake::written(os::standard_error), c.warning);
+        EXPECT_EQ(fake::written(os::standard_output), c.console);
+        if (c.report)
+            EXPECT_EQ(fake::file("report.txt"), c.report);
+        else
+            EXPECT_EQ(fake::file("report.txt"), std::nullopt);
+    }
+}
+
+TEST_F(OutputTest, AWarningFollowsTheConsoleTextBeforeIt)
+{
+    struct Case {
+        bool terminal;
+        const char* console;
+        const char* screen;
+    };
+    // Only on a terminal does a warning start a line of its own; in a file or a pipe it is as written.
+    const Case cases[] = {
+        {true, "\nWelcome", "\nWelcome\ntester: cannot create report.txt: Is a directory\n"},
+        {true, "\nWelcome\n", "\nWelcome\ntester: cannot create report.txt: Is a directory\n"},
+        {true, "", "tester: cannot create report.txt: Is a directory\n"},
+        {false, "\nWelcome", "\nWelcometester: cannot create report.txt: Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.terminal ? "terminal, " : "pipe, ") << '"' << c.console << '"');
+        fake::start("");
+        fake::set_terminal(os::standard_error, c.terminal);
+        fake::inject({Call::create_report, 1, EISDIR});
+        start_console("tester");
+        console << c.console;
+        Report otpt{"report.txt"};
+        EXPECT_EQ(fake::screen(), c.screen);
+    }
 }
 
 }  // namespace

@@ -14,10 +14,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "check.h"
+#include "dialogue.h"
+#include "fake_system.h"
 #include "input.h"
 #include "reference_reader.h"
 
@@ -32,22 +32,9 @@ constexpr char untouched_character = '\x7f';
 
 enum class Kind { word, integer, real, character, discard };
 
-int input_fd = -1;
-// Made once: the reader holds a large buffer and starts over on each input.
-Input* reader = nullptr;
+// The console input, started afresh on each input.
+Input* const reader = &console_input;
 ReferenceReader* reference = nullptr;
-
-void load(std::string_view bytes)
-{
-    CHECK(::ftruncate(input_fd, 0) == 0);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t wrote = ::pwrite(input_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        CHECK(wrote > 0);
-        done += static_cast<std::size_t>(wrote);
-    }
-    CHECK(::lseek(input_fd, 0, SEEK_SET) == 0);
-}
 
 // Discards the rest of the line; the end of input coming first counts as ended.
 Read discard()
@@ -126,10 +113,6 @@ Read read_once(Kind kind, std::size_t capacity)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    input_fd = memfd_create("console-input", 0);
-    CHECK(input_fd >= 0);
-    static Input made{input_fd};
-    reader = &made;
     return 0;
 }
 
@@ -146,8 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         console.assign(reader_buffer_size - before_refill, ' ');
     }
     console.append(answers);
-    load(console);
-    reader->reset(input_fd);
+    // Typed a line at a time, so that answers also come in pieces smaller than the reader's buffer.
+    fake::start(console, fake::Delivery::line_at_a_time);
+    start_console("tester");
     ReferenceReader plain(console);
     reference = &plain;
 

@@ -1,0 +1,111 @@
+// Fuzz target for one program's whole dialogue: the program's main runs in this process on the fake
+// system, with the fuzzer's bytes as its standard input, and what must hold whatever the input is checked.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "check.h"
+#include "dialogue.h"
+#include "fake_system.h"
+#include "programs.h"
+
+namespace {
+
+std::string opening;
+std::string closing;
+
+// What `write` puts on the console.
+std::string console_text(void (*write)(const Banner&), const Banner& banner)
+{
+    fake::start("");
+    start_console("tester");
+    write(banner);
+    CHECK(finish_console() == 0);
+    return fake::written(os::standard_output);
+}
+
+bool contains_inf_or_nan(std::string_view text)
+{
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+        char word[3] = {lower(text[i]), lower(text[i + 1]), lower(text[i + 2])};
+        std::string_view three(word, 3);
+        if (three == "inf" || three == "nan")
+            return true;
+    }
+    return false;
+}
+
+// Line breaks come only as carriage return and line feed together, and the report begins with one.
+void check_report_lines(std::string_view report)
+{
+    CHECK(report.substr(0, 2) == "\r\n");
+    for (std::size_t i = 0; i < report.size(); ++i) {
+        if (report[i] == '\n')
+            CHECK(i > 0 && report[i - 1] == '\r');
+        if (report[i] == '\r')
+            CHECK(i + 1 < report.size() && report[i + 1] == '\n');
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    const Program& program = tested_program();
+    opening = console_text(write_opening, *program.banner);
+    closing = console_text(write_closing, *program.banner);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const Program& program = tested_program();
+    std::string_view answers(reinterpret_cast<const char*>(data), size);
+    fake::start(answers);
+    int status = run_program();
+    const std::string& out = fake::written(os::standard_output);
+    std::optional<std::string> report = fake::file(program.report);
+
+    // Nothing can fail on the fake system without a fault.
+    CHECK(status == 0);
+    CHECK(fake::written(os::standard_error).empty());
+
+    // The opening first; the closing last, and only once.
+    CHECK(out.size() >= opening.size() + closing.size());
+    CHECK(std::string_view(out).substr(0, opening.size()) == opening);
+    CHECK(std::string_view(out).substr(out.size() - closing.size()) == closing);
+    CHECK(occurrences(out, program.banner->thanks) == 1);
+
+    // Every result shown has its row, and every row is whole.
+    std::size_t shown = program.results_shown(out);
+    CHECK(report.has_value() == (program.report_always || shown > 0));
+    if (report) {
+        check_report_lines(*report);
+        CHECK(occurrences(*report, "\r\n") == 2 + shown);
+        // Rows follow the empty first line, the header line and the rule line.
+        std::size_t row_start = 0;
+        for (std::size_t line = 0; line < 3 + shown; ++line) {
+            std::size_t end = report->find("\r\n", row_start);
+            if (end == std::string::npos)
+                end = report->size();
+            if (line >= 3)
+                CHECK(occurrences(std::string_view(*report).substr(row_start, end - row_start), "\t") ==
+                      program.row_tabs);
+            row_start = end + 2;
+        }
+    }
+
+    // No real is ever written as an infinity or not-a-number. Words echo the input, so the check holds
+    // only for inputs that do not spell such a word themselves.
+    if (!contains_inf_or_nan(answers)) {
+        std::string_view dialogue =
+            std::string_view(out).substr(opening.size(), out.size() - opening.size() - closing.size());
+        CHECK(!contains_inf_or_nan(dialogue));
+        if (report)
+            CHECK(!contains_inf_or_nan(*report));
+    }
+    return 0;
+}

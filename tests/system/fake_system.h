@@ -1,0 +1,66 @@
+#pragma once
+
+// A system for the tests, linked in place of the platform's: standard input is a string, typed a line at
+// a time as on a terminal or there all at once as from a file; what the program writes is kept in memory;
+// report files are strings by name. Any call can be made to fail on demand: the nth call of an operation
+// meets a chosen error, or moves a single byte, or finds nothing ready.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "system.h"
+
+namespace fake {
+
+// The operations of the system, each counted on its own.
+enum class Call { read_input, input_ready, wait_for_input, write, wait_for_output, create_report, close_report };
+inline constexpr Call all_calls[] = {Call::read_input,      Call::input_ready,   Call::wait_for_input, Call::write,
+                                     Call::wait_for_output, Call::create_report, Call::close_report};
+const char* name_of(Call call);
+
+// How standard input arrives.
+enum class Delivery {
+    at_once,         // a file: everything is there, and a read never waits
+    line_at_a_time,  // a terminal: each line is typed only when the program waits for it
+};
+
+// In place of an error: a read or write that moves one byte only, or an input that is not ready yet.
+inline constexpr int one_byte = 0;
+
+// The `nth` call (counted from 1) of `call` meets `error`, or with one_byte moves one byte only.
+struct Fault {
+    Call call;
+    std::size_t nth;
+    int error;
+};
+
+// Starts a fresh machine: `input` on standard input, nothing written, no file, no fault, no terminal.
+void start(std::string_view input, Delivery delivery = Delivery::at_once);
+
+// Makes one more call fail.
+void inject(const Fault& fault);
+
+// The file that the call of the first fault met was about (-1 for a report not yet created), if one was met.
+std::optional<os::File> fault_met();
+
+// Makes `file` a terminal, or not.
+void set_terminal(os::File file, bool terminal);
+
+// Puts a file of that name in the current directory beforehand.
+void put_file(const std::string& name, std::string_view contents);
+
+// The file of that name as the run left it, if there is one.
+std::optional<std::string> file(const std::string& name);
+
+// Everything written to standard output, or to standard error.
+const std::string& written(os::File file);
+
+// Standard output and standard error together, in the order written, as a terminal shows them.
+const std::string& screen();
+
+// How many times `call` was made since the start.
+std::size_t calls(Call call);
+
+}  // namespace fake
