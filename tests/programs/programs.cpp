@@ -36,9 +36,9 @@ std::size_t records_shown(std::string_view console_output)
 }  // namespace
 
 const Program programs[3] = {
-    {"ketralis", &ketralis_banner, "Stugrade.txt", true, 4, grades_shown, "ketralis/several-students"},
-    {"corvalin", &corvalin_banner, "StuGPA.txt", true, 3, averages_shown, "corvalin/several-students"},
-    {"fennimar", &fennimar_banner, "StuData.txt", false, 4, records_shown, "fennimar/several-records"},
+    {"ketralis", &ketralis_banner, "Stugrade.txt", true, 4, grades_shown, "ketralis/session-with-rejected-answer"},
+    {"corvalin", &corvalin_banner, "StuGPA.txt", true, 3, averages_shown, "corvalin/session-with-rejected-answer"},
+    {"fennimar", &fennimar_banner, "StuData.txt", false, 4, records_shown, "fennimar/session-with-rejected-answer"},
 };
 
 const Program& tested_program()
