@@ -30,3 +30,15 @@ foreach(session IN LISTS sessions)
                      "Enter 1 to continue or 5 to exit: ")
   endif()
 endforeach()
+
+# Standard input and output left non-blocking by whoever started the program: both are waited on. The
+# sessions are long enough for a block of output to fill a small pipe.
+foreach(session ketralis/hundred-grades:Stugrade.txt corvalin/hundred-classes:StuGPA.txt)
+  string(REGEX MATCH "^[a-z]+" program ${session})
+  string(REGEX REPLACE "^([^:]+):(.+)$" "\\1;\\2" session ${session})
+  list(GET session 0 case)
+  list(GET session 1 report)
+  add_test(NAME ${program}/non-blocking-streams
+           COMMAND Python3::Interpreter ${tools}/non_blocking_streams.py $<TARGET_FILE:${program}>
+                   ${CMAKE_CURRENT_SOURCE_DIR}/${case} ${report})
+endforeach()

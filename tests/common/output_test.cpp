@@ -107,6 +107,7 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
         const char* warning;
         const char* console;  // what reaches standard output
         const char* report;   // the report file afterwards, or nullptr for none
+        fake::Fault also = {Call::close_report, 0, 0};  // a second fault in the same run
     };
     const Case cases[] = {
         {{Call::create_report, 1, EISDIR}, "tester: cannot create report.txt: Is a directory\n", "\nfirst\nsecond",
@@ -128,12 +129,16 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
          "\nfirst\nsecond", "\r\nrow one\r\nrow two"},
         {{Call::wait_for_output, 1, EIO}, "tester: cannot write report.txt: Input/output error\n", "\nfirst\nsecond",
          ""},
+        // A report that failed to be written and then fails to close is still warned about once.
+        {{Call::write, 1, ENOSPC}, "tester: cannot write report.txt: No space left on device\n", "\nfirst\nsecond",
+         "", {Call::close_report, 1, EIO}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << fake::name_of(c.fault.call) << " " << c.fault.nth << " error "
                                         << c.fault.error);
         fake::start("");
         fake::inject(c.fault);
+        fake::inject(c.also);
         if (c.fault.call == Call::wait_for_output)
             fake::inject({Call::write, 1, EAGAIN});
         start_console("tester");
