@@ -5,20 +5,12 @@
 add_subdirectory(fuzz)
 
 set(tools ${CMAKE_CURRENT_SOURCE_DIR}/tools)
-# program, its report, a complete session with several students or records
-set(sessions
-    "ketralis Stugrade.txt several-students"
-    "corvalin StuGPA.txt several-students"
-    "fennimar StuData.txt several-records")
-foreach(session IN LISTS sessions)
-  separate_arguments(session)
-  list(GET session 0 program)
-  list(GET session 1 report)
-  list(GET session 2 case)
+foreach(entry IN LISTS programs)
+  take_program("${entry}")
   if(NOT TARGET ${program})
     continue()
   endif()
-  set(case_dir ${CMAKE_CURRENT_SOURCE_DIR}/${program}/${case})
+  set(case_dir ${CMAKE_CURRENT_SOURCE_DIR}/${program}/${session})
   add_test(NAME ${program}/end-of-input-sweep
            COMMAND Python3::Interpreter ${tools}/end_of_input_sweep.py $<TARGET_FILE:${program}> ${case_dir} ${report})
   add_test(NAME ${program}/standard-output-full
