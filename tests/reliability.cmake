@@ -1,6 +1,6 @@
 # Reliability tests of the built programs: every cut of the input ends the run cleanly, a killed run has
-# already kept the rows of its finished students, an unwritable standard output still gives the report;
-# and the fuzz targets, replayed on their corpus.
+# already kept the rows of its finished students, an unwritable standard output (a full device, or a
+# pipe whose reader has gone) still gives the whole report; and the fuzz targets, replayed on their corpus.
 
 add_subdirectory(fuzz)
 
@@ -15,6 +15,9 @@ foreach(entry IN LISTS programs)
            COMMAND Python3::Interpreter ${tools}/end_of_input_sweep.py $<TARGET_FILE:${program}> ${case_dir} ${report})
   add_test(NAME ${program}/standard-output-full
            COMMAND Python3::Interpreter ${tools}/standard_output_full.py $<TARGET_FILE:${program}> ${case_dir} ${report})
+  add_test(NAME ${program}/standard-output-reader-gone
+           COMMAND Python3::Interpreter ${tools}/stdout_reader_gone.py $<TARGET_FILE:${program}>
+                   ${CMAKE_CURRENT_SOURCE_DIR}/${program}/${long_session} ${report})
   # Fennimar writes its report only at the listing, so a killed run has nothing yet to keep.
   if(NOT program STREQUAL "fennimar")
     add_test(NAME ${program}/killed-after-student

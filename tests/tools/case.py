@@ -32,6 +32,7 @@ can reuse another's files ("../several-students/input").
 Standard input is a pipe, and so are standard output and standard error.
 """
 import os
+import re
 import resource
 import subprocess
 
@@ -77,6 +78,12 @@ def case_file(case, name, default=None):
 
 def has_recipe(case, name):
     return not os.path.exists(os.path.join(case, name)) and os.path.exists(os.path.join(case, name + ".recipe"))
+
+
+def first_prompt_end(stdout):
+    """Where the first prompt ends in a program's standard output: after the first ": " that ends a line
+    (the banner's "Author: " does not)."""
+    return re.search(rb": (?=\n|$)", stdout).end()
 
 
 def arguments(case):
