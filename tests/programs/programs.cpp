@@ -35,10 +35,10 @@ std::size_t records_shown(std::string_view console_output)
 
 }  // namespace
 
-const Program programs[3] = {
-    {"ketralis", &ketralis_banner, "Stugrade.txt", true, 4, grades_shown, "ketralis/session-with-rejected-answer"},
-    {"corvalin", &corvalin_banner, "StuGPA.txt", true, 3, averages_shown, "corvalin/session-with-rejected-answer"},
-    {"fennimar", &fennimar_banner, "StuData.txt", false, 4, records_shown, "fennimar/session-with-rejected-answer"},
+const Program programs[] = {
+    {"ketralis", &ketralis_banner, true, 4, grades_shown},
+    {"corvalin", &corvalin_banner, true, 3, averages_shown},
+    {"fennimar", &fennimar_banner, false, 4, records_shown},
 };
 
 const Program& tested_program()

@@ -1,8 +1,8 @@
 #pragma once
 
-// The three programs as the in-process tests see them: one table, and the program a test binary was built
-// around. Each such binary holds one program's dialogue and its main, renamed `program_main`, on the fake
-// system.
+// The program that an in-process test binary was built around: its dialogue and its main, renamed
+// `program_main`, on the fake system. Its name, report and session come from the list of programs in
+// tests/CMakeLists.txt; what only the code can tell of each program is in the table here.
 
 #include <cstddef>
 #include <string_view>
@@ -12,18 +12,16 @@
 struct Program {
     const char* name;    // as the program names itself in warnings
     const Banner* banner;
-    const char* report;  // the report file's name
     // Whether the report is made at every run, and not only once there is a row for it.
     bool report_always;
     // The tabs in each report row below the two header lines.
     std::size_t row_tabs;
     // How many results (students or records) the console output shows; each must have its report row.
     std::size_t (*results_shown)(std::string_view console_output);
-    // A complete session of several students or records, a case under tests/.
-    const char* session;
+    const char* report = TESTED_REPORT;     // the report file's name
+    // The case of a complete session of several students or records with a rejected answer in it.
+    const char* session = TESTED_SESSION;
 };
-
-extern const Program programs[3];
 
 // The program this binary was built around.
 const Program& tested_program();

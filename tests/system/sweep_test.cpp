@@ -106,7 +106,7 @@ protected:
     void SetUp() override
     {
         const Program& program = tested_program();
-        std::string session = std::string(CASES_DIR) + "/" + program.session;
+        std::string session = program.session;
         input_ = file_bytes(session + "/input");
         clean_ = run(input_, GetParam());
         for (Call call : fake::all_calls)

@@ -1,5 +1,9 @@
 #!/usr/bin/env python3
-"""Writes a case's expected files (stdout, the report, stderr, status) from what the program does now.
+"""Writes a case's expected files (stdout, the report, stderr, status) from what the program does now, run
+on the case as run_case.py runs it (case.py): with its arguments, setup, closed descriptors and limits.
+
+An expected file given as a recipe is not written over: what the program did is compared with what the
+recipe builds, and the difference, if any, is told.
 
 For making a new case only: read every recorded byte against what the program must do before the case is
 committed, since a recorded fault would pass ever after.
@@ -7,36 +11,44 @@ committed, since a recorded fault would pass ever after.
 Usage: record_case.py PROGRAM CASE_DIR REPORT_NAME
 """
 import os
-import subprocess
 import sys
 import tempfile
+
+import case as cases
+
+
+def record(case, name, content):
+    """Makes the case's file `name` hold `content`, or removes it when `content` is None."""
+    path = os.path.join(case, name)
+    if cases.has_recipe(case, name):
+        if cases.case_file(case, name) != content:
+            print(f"{name}.recipe does not build what the program did; its recipe is left as it was")
+            return False
+        return True
+    if content is None:
+        if os.path.exists(path):
+            os.remove(path)
+    else:
+        with open(path, "wb") as f:
+            f.write(content)
+    return True
 
 
 def main():
     program, case, report = sys.argv[1], sys.argv[2], sys.argv[3]
-    with open(os.path.join(case, "input"), "rb") as f:
-        stdin = f.read()
-    arguments_path = os.path.join(case, "arguments")
-    arguments = []
-    if os.path.exists(arguments_path):
-        with open(arguments_path, "rb") as f:
-            arguments = f.read().decode().split("\n")[:-1]
     with tempfile.TemporaryDirectory() as work:
-        run = subprocess.run([os.path.abspath(program)] + arguments, input=stdin, cwd=work,
-                             capture_output=True, timeout=20)
-        with open(os.path.join(case, "stdout"), "wb") as f:
-            f.write(run.stdout)
-        if os.path.isfile(os.path.join(work, report)):
-            with open(os.path.join(work, report), "rb") as src, open(os.path.join(case, report), "wb") as f:
-                f.write(src.read())
-    for name, content in (("stderr", run.stderr), ("status", f"{run.returncode}\n".encode() if run.returncode else b"")):
-        path = os.path.join(case, name)
-        if content:
-            with open(path, "wb") as f:
-                f.write(content)
-        elif os.path.exists(path):
-            os.remove(path)
-    print(f"recorded {case}: status {run.returncode}, {len(run.stdout)} bytes of output")
+        run = cases.run(program, case, report, work)
+        produced = os.path.join(work, report)
+        kept = cases.read_file(produced) if os.path.isfile(produced) else None
+    # An empty standard output is a file only where the case already has one.
+    stdout_kept = run.stdout or (b"" if os.path.exists(os.path.join(case, "stdout")) else None)
+    matches = [record(case, "stdout", stdout_kept),
+               record(case, report, kept),
+               record(case, "stderr", run.stderr or None),
+               record(case, "status", f"{run.returncode}\n".encode() if run.returncode else None)]
+    print(f"recorded {case}: status {run.returncode}, {len(run.stdout)} bytes of output, "
+          f"{'no ' + report if kept is None else f'{len(kept)} bytes of {report}'}")
+    return 0 if all(matches) else 1
 
 
 if __name__ == "__main__":
