@@ -5,6 +5,14 @@
 add_subdirectory(fuzz)
 
 set(tools ${CMAKE_CURRENT_SOURCE_DIR}/tools)
+# What the screen ends with when a program waits right after a finished student or record. Fennimar asks
+# its question before the first record too, so what follows a finished record is that question right
+# after the record's last prompt (the typed answers are not echoed); and it makes its report only with
+# the first finished record.
+set(following_ketralis "Enter 1 to continue or 5 to exit: ")
+set(following_corvalin "Enter 1 to continue or 5 to exit: ")
+set(following_fennimar "Enter Major: \nPlease enter 1 to continue: \nEnter 0 to exit: ")
+set(killed_fennimar --made-at-first-row)
 # program, its report, a complete session with several students or records
 set(sessions
     "ketralis Stugrade.txt several-students"
@@ -23,10 +31,7 @@ foreach(session IN LISTS sessions)
            COMMAND Python3::Interpreter ${tools}/end_of_input_sweep.py $<TARGET_FILE:${program}> ${case_dir} ${report})
   add_test(NAME ${program}/standard-output-full
            COMMAND Python3::Interpreter ${tools}/standard_output_full.py $<TARGET_FILE:${program}> ${case_dir} ${report})
-  # Fennimar writes its report only at the listing, so a killed run has nothing yet to keep.
-  if(NOT program STREQUAL "fennimar")
-    add_test(NAME ${program}/killed-after-student
-             COMMAND Python3::Interpreter ${tools}/killed_after_student.py $<TARGET_FILE:${program}> ${case_dir} ${report}
-                     "Enter 1 to continue or 5 to exit: ")
-  endif()
+  add_test(NAME ${program}/killed-after-student
+           COMMAND Python3::Interpreter ${tools}/killed_after_student.py ${killed_${program}}
+                   $<TARGET_FILE:${program}> ${case_dir} ${report} "${following_${program}}")
 endforeach()

@@ -8,6 +8,8 @@ A case is a directory holding:
   REPORT      the exact expected report file (named as the program names it), when the case checks it
   no-report   present (empty) when no file of the report's name may exist after the run
   stderr      the exact expected standard error (none: nothing may be written there)
+  interleaved the exact expected standard output and standard error together, when both are one pipe:
+              where a warning comes in the dialogue (the case then has no stdout or stderr file)
   status      the expected exit status (none: 0)
   setup       one word, what stands in the directory under the report's name before the run:
               existing  a file with the bytes of `existing` in the case
@@ -80,17 +82,22 @@ def main():
 
         try:
             closed = [int(fd) for fd in read(os.path.join(case, "closed"), b"").split()]
-            run = subprocess.run(command, input=stdin, cwd=work, capture_output=True, timeout=20,
+            interleaved = read(os.path.join(case, "interleaved"))
+            run = subprocess.run(command, input=stdin, cwd=work, stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT if interleaved is not None else subprocess.PIPE,
+                                 timeout=20,
                                  preexec_fn=(lambda: [os.close(fd) for fd in closed]) if closed else None)
         except subprocess.TimeoutExpired:
             print("the program did not end within 20 seconds")
             return 1
 
         failures = 0
-        for label, expected, actual in (
-            ("standard output", read(os.path.join(case, "stdout"), b""), run.stdout),
-            ("standard error", read(os.path.join(case, "stderr"), b""), run.stderr),
-        ):
+        if interleaved is not None:
+            compared = (("standard output and error", interleaved, run.stdout),)
+        else:
+            compared = (("standard output", read(os.path.join(case, "stdout"), b""), run.stdout),
+                        ("standard error", read(os.path.join(case, "stderr"), b""), run.stderr))
+        for label, expected, actual in compared:
             if expected != actual:
                 show(label, expected, actual)
                 failures += 1
