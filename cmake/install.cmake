@@ -11,13 +11,23 @@ endforeach()
 
 set(CPACK_PACKAGE_NAME student-results)
 set(CPACK_PACKAGE_VENDOR Ombrevel)
-set(CPACK_PACKAGE_CONTACT Ombrevel)
+set(CPACK_PACKAGE_CONTACT "Ombrevel <students@ombrevel.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Console programs that record students' results")
-set(CPACK_PACKAGE_DESCRIPTION "Ketralis averages course grades, Corvalin calculates grade point averages \
-and Fennimar keeps a student roster; each writes a tab-separated report into the current directory.")
+# One line of the .deb's description each, as Debian's tools show it.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+       "Ketralis averages course grades, Corvalin calculates grade point averages"
+       "and Fennimar keeps a student roster. Each asks its questions on the"
+       "console, one answer at a time, typed or piped in from a file, shows its"
+       "results and writes a tab-separated report into the current directory.")
 set(CPACK_GENERATOR TGZ DEB)
+# The programs are packaged without their debugging information.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # What g++ links every program against; named here so that packaging needs no dpkg-dev.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+# The .deb's manual pages, copyright file and changelog, laid out in its staging tree.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/staging.cmake)
+set(CPACK_STUDENT_RESULTS_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/cmake/debian)
+set(CPACK_STUDENT_RESULTS_MANDIR ${CMAKE_INSTALL_MANDIR})
 include(CPack)

@@ -1,6 +1,6 @@
 #pragma once
 
-// The command line of the programs: none for the dialogue, --help or --version to ask about a program.
+// The command line of the programs: none for the dialogue, -h, --help or --version to ask about a program.
 
 #include <string_view>
 
@@ -17,8 +17,8 @@ struct Start {
 };
 
 // Settles the command line before anything else is done, so that asking about a program never creates or
-// empties its report. No argument: the dialogue goes on. A lone --help writes `usage.text` and the shared
-// options and exit statuses, a lone
-// --version the name and `version`, to standard output, and the program ends with status 0, or 1 when
-// standard output cannot be written. Anything else: one line of usage error on standard error, status 2.
+// empties its report. No argument: the dialogue goes on. A lone -h or --help writes `usage.text` and the
+// shared options and exit statuses, a lone --version the name and `version`, to standard output, and the
+// program ends with status 0, or 1 when standard output cannot be written. Anything else: one line of
+// usage error on standard error, status 2.
 Start take_arguments(int argc, const char* const argv[], const Usage& usage, std::string_view version);

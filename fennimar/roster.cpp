@@ -18,12 +18,16 @@ integer inputstuinfo(StudentDataSet& sds)
     return 0;
 }
 
-void printstuinfo(const StudentDataSet& sds, Report& otpt)
+void savestuinfo(const StudentDataSet& sds, Report& otpt)
+{
+    otpt << "\n" << sds.nStunum << "\t" << sds.szFname << " " << sds.szLname << "\t" << sds.szMajor << "\t"
+         << sds.fGpa << "\t" << sds.nCrdts;
+}
+
+void printstuinfo(const StudentDataSet& sds)
 {
     console << "\n" << sds.nStunum << " " << sds.szFname << " " << sds.szLname << "\t" << sds.szMajor << "\t"
             << sds.fGpa << "\t" << sds.nCrdts;
-    otpt << "\n" << sds.nStunum << "\t" << sds.szFname << " " << sds.szLname << "\t" << sds.szMajor << "\t"
-         << sds.fGpa << "\t" << sds.nCrdts;
 }
 
 void trailer()

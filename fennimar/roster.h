@@ -13,8 +13,11 @@ void header();
 // -1 when the input ended first; the record is then incomplete and is not to be counted.
 integer inputstuinfo(StudentDataSet& sds);
 
-// Writes the record's console row, then its row to the open report "StuData.txt".
-void printstuinfo(const StudentDataSet& sds, Report& otpt);
+// Writes the record's row to the open report "StuData.txt"; called as soon as the record is complete.
+void savestuinfo(const StudentDataSet& sds, Report& otpt);
+
+// Writes the record's row of the console listing.
+void printstuinfo(const StudentDataSet& sds);
 
 // Writes Fennimar's closing: line feeds, the thank-you line and the maker's name.
 void trailer();

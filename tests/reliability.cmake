@@ -5,6 +5,14 @@
 add_subdirectory(fuzz)
 
 set(tools ${CMAKE_CURRENT_SOURCE_DIR}/tools)
+# What the screen ends with when a program waits right after a finished student or record. Fennimar asks
+# its question before the first record too, so what follows a finished record is that question right
+# after the record's last prompt (the typed answers are not echoed); and it makes its report only with
+# the first finished record.
+set(following_ketralis "Enter 1 to continue or 5 to exit: ")
+set(following_corvalin "Enter 1 to continue or 5 to exit: ")
+set(following_fennimar "Enter Major: \nPlease enter 1 to continue: \nEnter 0 to exit: ")
+set(killed_fennimar --made-at-first-row)
 foreach(entry IN LISTS programs)
   take_program("${entry}")
   if(NOT TARGET ${program})
@@ -18,12 +26,9 @@ foreach(entry IN LISTS programs)
   add_test(NAME ${program}/standard-output-reader-gone
            COMMAND Python3::Interpreter ${tools}/stdout_reader_gone.py $<TARGET_FILE:${program}>
                    ${CMAKE_CURRENT_SOURCE_DIR}/${program}/${long_session} ${report})
-  # Fennimar writes its report only at the listing, so a killed run has nothing yet to keep.
-  if(NOT program STREQUAL "fennimar")
-    add_test(NAME ${program}/killed-after-student
-             COMMAND Python3::Interpreter ${tools}/killed_after_student.py $<TARGET_FILE:${program}> ${case_dir} ${report}
-                     "Enter 1 to continue or 5 to exit: ")
-  endif()
+  add_test(NAME ${program}/killed-after-student
+           COMMAND Python3::Interpreter ${tools}/killed_after_student.py ${killed_${program}}
+                   $<TARGET_FILE:${program}> ${case_dir} ${report} "${following_${program}}")
 endforeach()
 
 # Standard input and output left non-blocking by whoever started the program: both are waited on. The

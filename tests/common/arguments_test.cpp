@@ -12,8 +12,21 @@
 
 namespace {
 
-const Usage tester_usage{"tester", "Usage: tester [--help | --version]\nA program under test.\n"};
-const std::string usage_line = "; usage: tester [--help | --version]\n";
+const Usage tester_usage{"tester", "Usage: tester [-h | --help | --version]\nA program under test.\n"};
+const std::string usage_line = "; usage: tester [-h | --help | --version]\n";
+const std::string help_text = "Usage: tester [-h | --help | --version]\nA program under test.\n"
+                              "\n"
+                              "  -h, --help  show this help and exit\n"
+                              "  --version   show the version and exit\n"
+                              "\n"
+                              "An answer that is not a number where one is asked is not taken: the rest of\n"
+                              "its line is dropped and the question is asked again. When the answers do not\n"
+                              "come from a terminal, standard error tells each answer not taken and the line\n"
+                              "it began on, as in: tester: line 3: 'three' is not a number\n"
+                              "\n"
+                              "Exit status: 0 if all went well; 1 if the report or standard output could not\n"
+                              "be written or standard input could not be read (a warning on standard error\n"
+                              "names it); 2 for a bad argument.\n";
 
 struct Outcome {
     Start start;
@@ -53,13 +66,8 @@ TEST(Arguments, HelpAndVersionAnswerOnStandardOutputAndEnd)
         std::string out;
     };
     const Case cases[] = {
-        {"--help", "Usage: tester [--help | --version]\nA program under test.\n"
-                   "\n"
-                   "  --help     show this help and exit\n"
-                   "  --version  show the version and exit\n"
-                   "\n"
-                   "Exit status: 0 if all went well; 1 if the report or standard output could not\n"
-                   "be written (a warning on standard error names it); 2 for a bad argument.\n"},
+        {"--help", help_text},
+        {"-h", help_text},
         {"--version", "tester 9.8.7\n"},
     };
     for (const Case& c : cases) {
@@ -79,7 +87,11 @@ TEST(Arguments, AnythingElseIsAUsageErrorNamingTheArgument)
         std::string named;
     };
     const Case cases[] = {
-        {{"-h"}, "-h"},
+        {{"-H"}, "-H"},
+        {{"-hh"}, "-hh"},
+        {{"--h"}, "--h"},
+        {{"-help"}, "-help"},
+        {{"-v"}, "-v"},
         {{"help"}, "help"},
         {{"--HELP"}, "--HELP"},
         {{"--helpx"}, "--helpx"},
@@ -89,6 +101,8 @@ TEST(Arguments, AnythingElseIsAUsageErrorNamingTheArgument)
         {{""}, ""},
         {{"Stugrade.txt"}, "Stugrade.txt"},
         {{"--help", "--version"}, "--version"},
+        {{"-h", "--help"}, "--help"},
+        {{"-h", "-h"}, "-h"},
         {{"--version", "--version"}, "--version"},
         {{"--help", "extra", "more"}, "extra"},
         {{"1", "--help"}, "1"},
@@ -134,8 +148,8 @@ TEST(Arguments, EachProgramsHelpTellsItsReportAndExitStatuses)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.usage->name);
         const std::string text = run({"--help"}, *c.usage).out;
-        EXPECT_EQ(text.rfind(std::string("Usage: ") + c.usage->name + " [--help | --version]\n", 0), 0u);
-        for (const char* needed : {c.report, "--help", "--version", "Exit status: 0", "1 if", "2 for"})
+        EXPECT_EQ(text.rfind(std::string("Usage: ") + c.usage->name + " [-h | --help | --version]\n", 0), 0u);
+        for (const char* needed : {c.report, "-h, --help", "--version", "Exit status: 0", "1 if", "2 for"})
             EXPECT_NE(text.find(needed), std::string::npos) << needed;
         EXPECT_EQ(text.back(), '\n');
         std::size_t line_start = 0;

@@ -8,6 +8,8 @@ A case is a directory holding:
   REPORT      the exact expected report file (named as the program names it), when the case checks it
   no-report   present (empty) when no file of the report's name may exist after the run
   stderr      the exact expected standard error (none: nothing may be written there)
+  interleaved the exact expected standard output and standard error together, when both are one pipe:
+              where a warning comes in the dialogue (the case then has no stdout or stderr file)
   status      the expected exit status (none: 0)
   setup       one word, what stands in the directory under the report's name before the run:
               existing  a file with the bytes of `existing` in the case
@@ -29,7 +31,8 @@ builds it from other files, one instruction a line, in order:
 so that a session of thousands of students is a few small pieces, each to be checked by eye, and a case
 can reuse another's files ("../several-students/input").
 
-Standard input is a pipe, and so are standard output and standard error.
+Standard input is a pipe, and so are standard output and standard error (one pipe for both when the case
+has `interleaved`).
 """
 import os
 import re
@@ -143,5 +146,7 @@ def run(program, case, report, work, timeout=20):
         for fd in closed:
             os.close(fd)
 
-    return subprocess.run(command, input=stdin, cwd=work, capture_output=True, timeout=timeout,
+    interleaved = os.path.exists(os.path.join(case, "interleaved"))
+    return subprocess.run(command, input=stdin, cwd=work, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT if interleaved else subprocess.PIPE, timeout=timeout,
                           preexec_fn=start_child if closed or limited else None)

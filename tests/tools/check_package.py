@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Packages the build with cpack into a fresh directory and checks that the .tar.gz and the .deb each
-hold every program, executable, and its manual page.
+hold every program, executable, and its manual page (compressed in the .deb, as Debian wants it).
 
 Usage: check_package.py CPACK BUILD_DIR PACKAGE_NAME VERSION BINDIR MANDIR PROGRAM...
        (BINDIR and MANDIR relative to the prefix, as GNUInstallDirs names them)
@@ -14,13 +14,27 @@ import tarfile
 import tempfile
 
 
-def wanted(bindir, mandir, programs):
-    """The files every package must hold, relative to its prefix, with whether each must be executable."""
+def wanted(bindir, mandir, programs, page_suffix=""):
+    """The files a package must hold, relative to its prefix, with whether each must be executable."""
     files = {}
     for name in programs:
         files[f"{bindir}/{name}"] = True
-        files[f"{mandir}/man1/{name}.1"] = False
+        files[f"{mandir}/man1/{name}.1{page_suffix}"] = False
     return files
+
+
+def make_packages(cpack, build, out, package, version):
+    """Runs cpack on the build into `out`: (the .tar.gz's paths, the .deb's paths, problems)."""
+    run = subprocess.run([cpack, "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out],
+                         cwd=build, capture_output=True, text=True, timeout=240)
+    if run.returncode != 0:
+        return [], [], [f"cpack failed:\n{run.stdout}\n{run.stderr}"]
+    tarballs = glob.glob(os.path.join(out, f"{package}-{version}-*.tar.gz"))
+    debs = glob.glob(os.path.join(out, f"{package}_{version}_*.deb"))
+    problems = []
+    if len(tarballs) != 1 or len(debs) != 1:
+        problems.append(f"cpack made {sorted(os.listdir(out))}, expected one .tar.gz and one .deb")
+    return tarballs, debs, problems
 
 
 def check_tarball(path, files):
@@ -59,22 +73,13 @@ def check_deb(path, package, version, files):
 
 def main():
     cpack, build, package, version, bindir, mandir = sys.argv[1:7]
-    files = wanted(bindir, mandir, sys.argv[7:])
+    programs = sys.argv[7:]
     with tempfile.TemporaryDirectory() as out:
-        run = subprocess.run([cpack, "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out],
-                             cwd=build, capture_output=True, text=True, timeout=240)
-        if run.returncode != 0:
-            print(run.stdout, run.stderr)
-            return 1
-        tarballs = glob.glob(os.path.join(out, f"{package}-{version}-*.tar.gz"))
-        debs = glob.glob(os.path.join(out, f"{package}_{version}_*.deb"))
-        problems = []
-        if len(tarballs) != 1 or len(debs) != 1:
-            problems.append(f"cpack made {sorted(os.listdir(out))}, expected one .tar.gz and one .deb")
+        tarballs, debs, problems = make_packages(cpack, build, out, package, version)
         for tarball in tarballs:
-            problems += check_tarball(tarball, files)
+            problems += check_tarball(tarball, wanted(bindir, mandir, programs))
         for deb in debs:
-            problems += check_deb(deb, package, version, files)
+            problems += check_deb(deb, package, version, wanted(bindir, mandir, programs, ".gz"))
     for problem in problems:
         print(problem)
     return 1 if problems else 0

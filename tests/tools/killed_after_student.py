@@ -2,12 +2,15 @@
 """Kills a program with SIGKILL while it waits at the prompt that follows a finished student: the report
 must already hold, byte for byte, the case's report up to and including that student's row.
 
-The program runs under a pseudo-terminal and the case's answers are typed one line at a time, each once the
-program waits for it. For i = 0, 1, ... up to the number of students, a run is killed at the i-th time
-the program waits at FOLLOWING_PROMPT (i = 0: at its first question), and its report must then be the
-case's report cut after the header and i rows.
+The program runs under a pseudo-terminal, in a directory holding the report of an earlier run, and the
+case's answers are typed one line at a time, each once the program waits for it; they are not echoed, so
+the screen holds only what the program wrote. For i = 0, 1, ... up to the number of students, a run is
+killed at the i-th time the screen ends with FOLLOWING_PROMPT while the program waits (i = 0: at its first
+question), and its report must then be the case's report cut after the header and i rows. Killed before
+any student is finished, a program that makes its report at its start leaves only the header; with
+--made-at-first-row, one that makes it with the first finished row leaves the earlier report untouched.
 
-Usage: killed_after_student.py PROGRAM CASE_DIR REPORT_NAME FOLLOWING_PROMPT
+Usage: killed_after_student.py [--made-at-first-row] PROGRAM CASE_DIR REPORT_NAME FOLLOWING_PROMPT
 """
 import os
 import signal
@@ -16,11 +19,16 @@ import tempfile
 
 from terminal import start, wait_for_read
 
+EARLIER_REPORT = b"\r\nThe report of an earlier run\r\nwith two lines"
+
 
 def report_killed_at(program, answers, report, following, students):
     """Runs the program until it waits at `following` for the `students`-th time (or at its first question
     when 0) and kills it there; returns the report it left and the screen."""
     with tempfile.TemporaryDirectory() as work:
+        path = os.path.join(work, report)
+        with open(path, "wb") as f:
+            f.write(EARLIER_REPORT)
         pid, fd = start(program, work)
         screen = bytearray()
         def there():
@@ -39,7 +47,6 @@ def report_killed_at(program, answers, report, following, students):
             os.kill(pid, signal.SIGKILL)
             os.waitpid(pid, 0)
             os.close(fd)
-        path = os.path.join(work, report)
         return (read(path) if os.path.exists(path) else None), bytes(screen)
 
 
@@ -49,8 +56,12 @@ def read(path):
 
 
 def main():
-    program, case, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
-    following = sys.argv[4].encode()
+    arguments = sys.argv[1:]
+    made_at_first_row = arguments[:1] == ["--made-at-first-row"]
+    if made_at_first_row:
+        arguments = arguments[1:]
+    program, case, report = os.path.abspath(arguments[0]), arguments[1], arguments[2]
+    following = arguments[3].encode()
     answers = read(os.path.join(case, "input")).splitlines(keepends=True)
     expected_stdout = read(os.path.join(case, "stdout"))
     expected_report = read(os.path.join(case, report))
@@ -59,7 +70,7 @@ def main():
     failures = 0
     for finished in range(students + 1):
         kept, screen = report_killed_at(program, answers, report, following, finished)
-        expected = b"\r\n".join(lines[:3 + finished])
+        expected = EARLIER_REPORT if made_at_first_row and finished == 0 else b"\r\n".join(lines[:3 + finished])
         if not expected_stdout.startswith(screen):
             print(f"killed after {finished} students: the screen is not the case's output so far: {screen[-200:]!r}")
             failures += 1

@@ -38,10 +38,13 @@ def main():
             return 1
 
         failures = 0
-        for label, expected, actual in (
-            ("standard output", cases.case_file(case, "stdout", b""), run.stdout),
-            ("standard error", cases.case_file(case, "stderr", b""), run.stderr),
-        ):
+        interleaved = cases.case_file(case, "interleaved")
+        if interleaved is not None:
+            compared = (("standard output and error", interleaved, run.stdout),)
+        else:
+            compared = (("standard output", cases.case_file(case, "stdout", b""), run.stdout),
+                        ("standard error", cases.case_file(case, "stderr", b""), run.stderr))
+        for label, expected, actual in compared:
             if expected != actual:
                 show(label, expected, actual)
                 failures += 1
