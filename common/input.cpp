@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>  // std::memchr, std::memcpy
 #include <limits>
-#include <optional>
 #include <poll.h>
 #include <unistd.h>
 
@@ -243,25 +242,77 @@ constexpr real exact_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f
 constexpr std::int64_t max_exact_power = 10;
 // Below it a whole number of significant digits is exact in single precision (2^24 = 16,777,216).
 constexpr std::uint64_t max_exact_digits = 10'000'000;
+// The most decimal digits that a 64-bit whole number always holds.
+constexpr std::size_t max_whole_digits = 19;
 
-// The value of the decimal `digits` * 10^`exponent`, when it is one whose conversion takes a single
+// Moves the trailing zeros of `digits`, which is not zero, into `exponent`.
+void strip_trailing_zeros(std::uint64_t& digits, std::int64_t& exponent)
+{
+    while (digits % 10 == 0) {
+        digits /= 10;
+        exponent += 1;
+    }
+}
+
+// Sets `magnitude` to the decimal `digits` * 10^`exponent` when it is one whose conversion takes a single
 // rounding: at most 7 significant digits and a power of ten that single precision holds exactly, so that
 // one multiplication or division rounds the exact value, correctly. Trailing zeros go into the exponent.
-std::optional<real> short_decimal(std::uint64_t digits, std::int64_t exponent)
+// Tells whether it was.
+inline bool short_decimal(std::uint64_t digits, std::int64_t exponent, real& magnitude)
 {
-    if (digits == 0)
-        return 0.0f;
-    if (digits >= max_exact_digits || exponent < -max_exact_power || exponent > max_exact_power) {
-        while (digits % 10 == 0) {
-            digits /= 10;
-            exponent += 1;
+    auto exact = [&] {
+        return digits < max_exact_digits && exponent >= -max_exact_power && exponent <= max_exact_power;
+    };
+    if (!exact()) {
+        if (digits == 0) {
+            magnitude = 0;
+            return true;
         }
-        if (digits >= max_exact_digits || exponent < -max_exact_power || exponent > max_exact_power)
-            return std::nullopt;
+        strip_trailing_zeros(digits, exponent);
+        if (!exact())
+            return false;
     }
     real significand = static_cast<real>(digits);
-    return exponent >= 0 ? significand * exact_powers_of_ten[exponent]
-                         : significand / exact_powers_of_ten[-exponent];
+    magnitude = exponent >= 0 ? significand * exact_powers_of_ten[exponent]
+                              : significand / exact_powers_of_ten[-exponent];
+    return true;
+}
+
+// The digits of a real answer before its exponent, [digits] [. digits], as far as they run before `end`.
+struct Mantissa {
+    const char* stop;      // the first character after them
+    std::uint64_t digits;  // all of them as one whole number: exact for up to max_whole_digits
+    std::size_t count;     // how many digits there are
+    std::size_t fraction;  // how many of them follow the point
+};
+
+// Adds the run of decimal digits from `at` to `digits`, which keeps the lowest 64 bits of a longer run;
+// returns where the run ends.
+const char* scan_digits(const char* at, const char* end, std::uint64_t& digits)
+{
+    for (unsigned digit; at != end && (digit = decimal_digit(*at)) < 10; ++at)
+        digits = digits * 10 + digit;
+    return at;
+}
+
+// Scans the digits of a real answer from `at`, just after its sign.
+inline Mantissa scan_mantissa(const char* at, const char* end)
+{
+    Mantissa mantissa{at, 0, 0, 0};
+    mantissa.stop = scan_digits(at, end, mantissa.digits);
+    mantissa.count = static_cast<std::size_t>(mantissa.stop - at);
+    if (mantissa.stop != end && *mantissa.stop == '.') {
+        const char* fraction = mantissa.stop + 1;
+        mantissa.stop = scan_digits(fraction, end, mantissa.digits);
+        mantissa.fraction = static_cast<std::size_t>(mantissa.stop - fraction);
+        mantissa.count += mantissa.fraction;
+    }
+    return mantissa;
+}
+
+bool is_sign(char c)
+{
+    return c == '+' || c == '-';
 }
 
 // How a real answer lying in [begin, end) was read without leaving it.
@@ -271,41 +322,24 @@ struct RealScan {
     real value;
 };
 
-// Reads a real answer from `begin`, its first character, whose bytes up to `end` are at hand. The answer
-// is unfinished when it may go on past `end`, or when it is left to the bounded side buffer: longer than
-// that, or out of the single-precision range.
+// Reads a real answer of any form from `begin`, its first character, whose bytes up to `end` are at hand.
+// The answer is unfinished when it may go on past `end`, or when it is left to the bounded side buffer:
+// longer than that, or out of the single-precision range.
 RealScan scan_real(const char* begin, const char* end)
 {
-    const char* at = begin;
-    bool negative = *at == '-';
-    if (*at == '+' || *at == '-')
-        ++at;
-    const char* text = at;  // the number's text, without its sign
-
-    // Up to 19 digits, the integer and the fraction's together, are all exact in `digits`.
-    std::uint64_t digits = 0;
-    const char* integer_start = at;
-    for (unsigned digit; at != end && (digit = decimal_digit(*at)) < 10; ++at)
-        digits = digits * 10 + digit;
-    std::size_t digit_count = static_cast<std::size_t>(at - integer_start);
-    std::size_t fraction_count = 0;
-    if (at != end && *at == '.') {
-        const char* fraction_start = ++at;
-        for (unsigned digit; at != end && (digit = decimal_digit(*at)) < 10; ++at)
-            digits = digits * 10 + digit;
-        fraction_count = static_cast<std::size_t>(at - fraction_start);
-        digit_count += fraction_count;
-    }
+    const char* text = begin + is_sign(*begin);  // the number without its sign
+    Mantissa mantissa = scan_mantissa(text, end);
+    const char* at = mantissa.stop;
     if (at == end)
         return {RealScan::unfinished, at, 0};
-    if (digit_count == 0)
+    if (mantissa.count == 0)
         return {RealScan::malformed, at, 0};
 
     std::int64_t exponent = 0;
     if (*at == 'e' || *at == 'E') {
         ++at;
         bool negative_exponent = at != end && *at == '-';
-        if (at != end && (*at == '+' || *at == '-'))
+        if (at != end && is_sign(*at))
             ++at;
         if (at == end)
             return {RealScan::unfinished, at, 0};
@@ -320,19 +354,16 @@ RealScan scan_real(const char* begin, const char* end)
             exponent = -exponent;
     }
 
-    std::optional<real> magnitude;
-    if (digit_count <= 19)
-        magnitude = short_decimal(digits, exponent - static_cast<std::int64_t>(fraction_count));
-    if (!magnitude) {
+    real magnitude = 0;
+    exponent -= static_cast<std::int64_t>(mantissa.fraction);
+    if (mantissa.count > max_whole_digits || !short_decimal(mantissa.digits, exponent, magnitude)) {
         if (static_cast<std::size_t>(at - text) > Decimal::max_digits)
             return {RealScan::unfinished, at, 0};
-        real converted = 0;
-        auto result = std::from_chars(text, at, converted);
+        auto result = std::from_chars(text, at, magnitude);
         if (result.ec != std::errc() || result.ptr != at)
             return {RealScan::unfinished, at, 0};
-        magnitude = converted;
     }
-    return {RealScan::number, at, negative ? -*magnitude : *magnitude};
+    return {RealScan::number, at, *begin == '-' ? -magnitude : magnitude};
 }
 
 }  // namespace
@@ -358,18 +389,18 @@ Read Input::read_integer(integer& value)
             return Read::answered;
         }
     }
-    std::uint32_t accumulated = 0;
+    // Held in 64 bits, whose low 32 wrap around exactly as a 32-bit value would.
+    std::uint64_t accumulated = 0;
     bool any_digit = false;
     do {
         const char* end = buffer_ + filled_;
         const char* start = buffer_ + next_;
         const char* at = start;
         if (base == 10) {
-            for (unsigned digit; at != end && (digit = decimal_digit(*at)) < 10; ++at)
-                accumulated = accumulated * 10 + digit;
+            at = scan_digits(start, end, accumulated);
         } else {
             for (int digit; at != end && (digit = digit_value(static_cast<unsigned char>(*at), base)) >= 0; ++at)
-                accumulated = accumulated * base + static_cast<std::uint32_t>(digit);
+                accumulated = accumulated * base + static_cast<unsigned>(digit);
         }
         any_digit = any_digit || at != start;
         next_ = static_cast<std::size_t>(at - buffer_);
@@ -386,9 +417,29 @@ Read Input::read_integer(integer& value)
 
 Read Input::read_real(real& value)
 {
-    // Nearly every answer begins within the buffer, after a line feed skipped here without a call.
-    next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_) - buffer_);
-    if (next_ == filled_ && !skip_whitespace())
+    // Nearly every answer is a short decimal with no exponent, after a line feed, within the buffer: read
+    // here, with no call. Whatever else may come is left to the general reader.
+    const char* end = buffer_ + filled_;
+    const char* at = skip_blanks(buffer_ + next_, end);
+    if (at != end) {
+        Mantissa mantissa = scan_mantissa(at + is_sign(*at), end);
+        const char* stop = mantissa.stop;
+        real magnitude;
+        if (stop != end && *stop != 'e' && *stop != 'E' && mantissa.count > 0 &&
+            mantissa.count <= max_whole_digits &&
+            short_decimal(mantissa.digits, -static_cast<std::int64_t>(mantissa.fraction), magnitude)) {
+            next_ = static_cast<std::size_t>(stop - buffer_);
+            value = *at == '-' ? -magnitude : magnitude;
+            return Read::answered;
+        }
+    }
+    next_ = static_cast<std::size_t>(at - buffer_);
+    return read_real_in_general(value);
+}
+
+Read Input::read_real_in_general(real& value)
+{
+    if (!skip_whitespace())
         return Read::ended;
     RealScan scan = scan_real(buffer_ + next_, buffer_ + filled_);
     if (scan.outcome == RealScan::unfinished)

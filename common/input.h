@@ -39,8 +39,10 @@ private:
     int peek();
     void advance() noexcept { ++next_; }
     bool skip_whitespace();
-    // Reads a real a byte at a time, gathering its digits in a bounded side buffer: for an answer that
-    // runs past the end of the buffer, or that is too long or too large to be converted where it lies.
+    // Reads a real of any form, converted where it lies in the buffer or, when it runs past the end of the
+    // buffer or is too long or too large for that, by read_real_slowly.
+    Read read_real_in_general(real& value);
+    // Reads a real a byte at a time, gathering its digits in a bounded side buffer.
     Read read_real_slowly(real& value);
     // Consumes a plus or minus sign if one comes next; tells whether it was a minus.
     bool take_sign();
