@@ -185,9 +185,10 @@ def measure(program, builds, floor_binary, rounds, work):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("build", nargs="?", default=os.path.join(HERE, "..", "build", "dev"))
+    parser.add_argument("build", nargs="?", default=os.path.join(HERE, "..", "build", "dev"),
+                        help="the build whose programs and output floor are run (default build/dev)")
     parser.add_argument("--against", help="another build whose programs are timed in the same rounds")
-    parser.add_argument("--rounds", type=int, default=11)
+    parser.add_argument("--rounds", type=int, default=11, help="how many times each is run (default 11)")
     args = parser.parse_args()
 
     floor_binary = os.path.abspath(os.path.join(args.build, "bin", "bench_output_floor"))
