@@ -1,9 +1,12 @@
 #include "input.h"
 
+#include <algorithm>  // std::min
 #include <cerrno>
 #include <charconv>  // std::from_chars
 #include <cfloat>
 #include <cstdint>
+#include <cstring>  // std::memchr, std::memcpy
+#include <limits>
 
 #include "output.h"
 #include "system.h"
@@ -55,16 +58,29 @@ int Input::peek()
     return static_cast<unsigned char>(buffer_[next_]);
 }
 
+// The scans below run over the bytes already in the buffer, a run at a time, and go back to peek() only
+// when they come to its end, so that it refills.
+
+namespace {
+
+// The first byte from `at` on that is not whitespace, or `end`.
+const char* skip_blanks(const char* at, const char* end)
+{
+    while (at != end && is_whitespace(static_cast<unsigned char>(*at)))
+        ++at;
+    return at;
+}
+
+}  // namespace
+
 bool Input::skip_whitespace()
 {
-    for (;;) {
-        int c = peek();
-        if (c < 0)
-            return false;
-        if (!is_whitespace(c))
+    do {
+        next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_) - buffer_);
+        if (next_ != filled_)
             return true;
-        advance();
-    }
+    } while (peek() >= 0);
+    return false;
 }
 
 bool Input::take_sign()
@@ -78,26 +94,39 @@ bool Input::take_sign()
 
 bool Input::discard_line()
 {
-    for (;;) {
-        int c = peek();
-        if (c < 0)
-            return false;
-        advance();
-        if (c == '\n')
+    do {
+        const char* at = buffer_ + next_;
+        const void* line_feed = std::memchr(at, '\n', filled_ - next_);
+        if (line_feed) {
+            next_ = static_cast<std::size_t>(static_cast<const char*>(line_feed) - buffer_) + 1;
             return true;
-    }
+        }
+        next_ = filled_;
+    } while (peek() >= 0);
+    return false;
 }
 
 Read Input::read_word(char* field, std::size_t capacity)
 {
     std::size_t length = 0;
-    bool begun = skip_whitespace();
+    next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_) - buffer_);
+    bool begun = next_ != filled_ || skip_whitespace();
     if (begun) {
-        for (int c = peek(); c >= 0 && !is_whitespace(c); c = peek()) {
-            if (length + 1 < capacity)
-                field[length++] = static_cast<char>(c);
-            advance();
-        }
+        std::size_t room = capacity > 0 ? capacity - 1 : 0;
+        do {
+            const char* end = buffer_ + filled_;
+            const char* start = buffer_ + next_;
+            const char* at = start;
+            while (at != end && !is_whitespace(static_cast<unsigned char>(*at)))
+                ++at;
+            std::size_t kept = std::min(static_cast<std::size_t>(at - start), room - length);
+            if (kept > 0)
+                std::memcpy(field + length, start, kept);
+            length += kept;
+            next_ = static_cast<std::size_t>(at - buffer_);
+            if (at != end)
+                break;
+        } while (peek() >= 0);
     }
     if (capacity > 0)
         field[length] = '\0';
@@ -106,7 +135,8 @@ Read Input::read_word(char* field, std::size_t capacity)
 
 Read Input::read_character(char& value)
 {
-    if (!skip_whitespace())
+    next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_) - buffer_);
+    if (next_ == filled_ && !skip_whitespace())
         return Read::ended;
     value = static_cast<char>(peek());
     advance();
@@ -127,6 +157,12 @@ int digit_value(int c, unsigned base)
     return value >= 0 && static_cast<unsigned>(value) < base ? value : -1;
 }
 
+// The value of `c` as a decimal digit, or 10 or more when it is none.
+unsigned decimal_digit(unsigned char c)
+{
+    return static_cast<unsigned>(c) - '0';
+}
+
 bool is_decimal_digit(int c)
 {
     return c >= '0' && c <= '9';
@@ -137,6 +173,8 @@ bool is_decimal_digit(int c)
 // was not zero matters, and a final 1 stands for all of them.
 class Decimal {
 public:
+    static constexpr std::size_t max_digits = 120;
+
     void add_integer_digit(int c)
     {
         if (c == '0' && size_ == 0)
@@ -187,7 +225,6 @@ private:
         return false;
     }
 
-    static constexpr std::size_t max_digits = 120;
     char digits_[max_digits + 1];
     std::size_t size_ = 0;
     bool sticky_ = false;
@@ -197,11 +234,144 @@ private:
 
 constexpr std::int64_t exponent_limit = 1'000'000'000;
 
+static_assert(std::numeric_limits<real>::is_iec559 && FLT_EVAL_METHOD == 0,
+              "one single-precision operation must round once, to nearest");
+
+// The powers of ten that single precision holds exactly: 10^10 = 2^10 * 5^10, and 5^10 < 2^24 < 5^11.
+constexpr real exact_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr std::int64_t max_exact_power = 10;
+// Below it a whole number of significant digits is exact in single precision (2^24 = 16,777,216).
+constexpr std::uint64_t max_exact_digits = 10'000'000;
+// The most decimal digits that a 64-bit whole number always holds.
+constexpr std::size_t max_whole_digits = 19;
+
+// Moves the trailing zeros of `digits`, which is not zero, into `exponent`.
+void strip_trailing_zeros(std::uint64_t& digits, std::int64_t& exponent)
+{
+    while (digits % 10 == 0) {
+        digits /= 10;
+        exponent += 1;
+    }
+}
+
+// Sets `magnitude` to the decimal `digits` * 10^`exponent` when it is one whose conversion takes a single
+// rounding: at most 7 significant digits and a power of ten that single precision holds exactly, so that
+// one multiplication or division rounds the exact value, correctly. Trailing zeros go into the exponent.
+// Tells whether it was.
+inline bool short_decimal(std::uint64_t digits, std::int64_t exponent, real& magnitude)
+{
+    auto exact = [&] {
+        return digits < max_exact_digits && exponent >= -max_exact_power && exponent <= max_exact_power;
+    };
+    if (!exact()) {
+        if (digits == 0) {
+            magnitude = 0;
+            return true;
+        }
+        strip_trailing_zeros(digits, exponent);
+        if (!exact())
+            return false;
+    }
+    real significand = static_cast<real>(digits);
+    magnitude = exponent >= 0 ? significand * exact_powers_of_ten[exponent]
+                              : significand / exact_powers_of_ten[-exponent];
+    return true;
+}
+
+// The digits of a real answer before its exponent, [digits] [. digits], as far as they run before `end`.
+struct Mantissa {
+    const char* stop;      // the first character after them
+    std::uint64_t digits;  // all of them as one whole number: exact for up to max_whole_digits
+    std::size_t count;     // how many digits there are
+    std::size_t fraction;  // how many of them follow the point
+};
+
+// Adds the run of decimal digits from `at` to `digits`, which keeps the lowest 64 bits of a longer run;
+// returns where the run ends.
+const char* scan_digits(const char* at, const char* end, std::uint64_t& digits)
+{
+    for (unsigned digit; at != end && (digit = decimal_digit(*at)) < 10; ++at)
+        digits = digits * 10 + digit;
+    return at;
+}
+
+// Scans the digits of a real answer from `at`, just after its sign.
+inline Mantissa scan_mantissa(const char* at, const char* end)
+{
+    Mantissa mantissa{at, 0, 0, 0};
+    mantissa.stop = scan_digits(at, end, mantissa.digits);
+    mantissa.count = static_cast<std::size_t>(mantissa.stop - at);
+    if (mantissa.stop != end && *mantissa.stop == '.') {
+        const char* fraction = mantissa.stop + 1;
+        mantissa.stop = scan_digits(fraction, end, mantissa.digits);
+        mantissa.fraction = static_cast<std::size_t>(mantissa.stop - fraction);
+        mantissa.count += mantissa.fraction;
+    }
+    return mantissa;
+}
+
+bool is_sign(char c)
+{
+    return c == '+' || c == '-';
+}
+
+// How a real answer lying in [begin, end) was read without leaving it.
+struct RealScan {
+    enum { number, malformed, unfinished } outcome;
+    const char* stop;  // where the answer ends, or the character that broke it
+    real value;
+};
+
+// Reads a real answer of any form from `begin`, its first character, whose bytes up to `end` are at hand.
+// The answer is unfinished when it may go on past `end`, or when it is left to the bounded side buffer:
+// longer than that, or out of the single-precision range.
+RealScan scan_real(const char* begin, const char* end)
+{
+    const char* text = begin + is_sign(*begin);  // the number without its sign
+    Mantissa mantissa = scan_mantissa(text, end);
+    const char* at = mantissa.stop;
+    if (at == end)
+        return {RealScan::unfinished, at, 0};
+    if (mantissa.count == 0)
+        return {RealScan::malformed, at, 0};
+
+    std::int64_t exponent = 0;
+    if (*at == 'e' || *at == 'E') {
+        ++at;
+        bool negative_exponent = at != end && *at == '-';
+        if (at != end && is_sign(*at))
+            ++at;
+        if (at == end)
+            return {RealScan::unfinished, at, 0};
+        if (decimal_digit(*at) >= 10)
+            return {RealScan::malformed, at, 0};
+        for (unsigned digit; at != end && (digit = decimal_digit(*at)) < 10; ++at)
+            if (exponent < exponent_limit)
+                exponent = exponent * 10 + digit;
+        if (at == end)
+            return {RealScan::unfinished, at, 0};
+        if (negative_exponent)
+            exponent = -exponent;
+    }
+
+    real magnitude = 0;
+    exponent -= static_cast<std::int64_t>(mantissa.fraction);
+    if (mantissa.count > max_whole_digits || !short_decimal(mantissa.digits, exponent, magnitude)) {
+        if (static_cast<std::size_t>(at - text) > Decimal::max_digits)
+            return {RealScan::unfinished, at, 0};
+        auto result = std::from_chars(text, at, magnitude);
+        if (result.ec != std::errc() || result.ptr != at)
+            return {RealScan::unfinished, at, 0};
+    }
+    return {RealScan::number, at, *begin == '-' ? -magnitude : magnitude};
+}
+
 }  // namespace
 
 Read Input::read_integer(integer& value)
 {
-    if (!skip_whitespace())
+    next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_) - buffer_);
+    if (next_ == filled_ && !skip_whitespace())
         return Read::ended;
     bool negative = take_sign();
     int c = peek();
@@ -219,13 +389,24 @@ Read Input::read_integer(integer& value)
             return Read::answered;
         }
     }
-    std::uint32_t accumulated = 0;
+    // Held in 64 bits, whose low 32 wrap around exactly as a 32-bit value would.
+    std::uint64_t accumulated = 0;
     bool any_digit = false;
-    for (int digit = digit_value(peek(), base); digit >= 0; digit = digit_value(peek(), base)) {
-        accumulated = accumulated * base + static_cast<std::uint32_t>(digit);
-        any_digit = true;
-        advance();
-    }
+    do {
+        const char* end = buffer_ + filled_;
+        const char* start = buffer_ + next_;
+        const char* at = start;
+        if (base == 10) {
+            at = scan_digits(start, end, accumulated);
+        } else {
+            for (int digit; at != end && (digit = digit_value(static_cast<unsigned char>(*at), base)) >= 0; ++at)
+                accumulated = accumulated * base + static_cast<unsigned>(digit);
+        }
+        any_digit = any_digit || at != start;
+        next_ = static_cast<std::size_t>(at - buffer_);
+        if (at != end)
+            break;
+    } while (peek() >= 0);
     if (!any_digit)
         return Read::malformed;
     if (negative)
@@ -236,8 +417,42 @@ Read Input::read_integer(integer& value)
 
 Read Input::read_real(real& value)
 {
+    // Nearly every answer is a short decimal with no exponent, after a line feed, within the buffer: read
+    // here, with no call. Whatever else may come is left to the general reader.
+    const char* end = buffer_ + filled_;
+    const char* at = skip_blanks(buffer_ + next_, end);
+    if (at != end) {
+        Mantissa mantissa = scan_mantissa(at + is_sign(*at), end);
+        const char* stop = mantissa.stop;
+        real magnitude;
+        if (stop != end && *stop != 'e' && *stop != 'E' && mantissa.count > 0 &&
+            mantissa.count <= max_whole_digits &&
+            short_decimal(mantissa.digits, -static_cast<std::int64_t>(mantissa.fraction), magnitude)) {
+            next_ = static_cast<std::size_t>(stop - buffer_);
+            value = *at == '-' ? -magnitude : magnitude;
+            return Read::answered;
+        }
+    }
+    next_ = static_cast<std::size_t>(at - buffer_);
+    return read_real_in_general(value);
+}
+
+Read Input::read_real_in_general(real& value)
+{
     if (!skip_whitespace())
         return Read::ended;
+    RealScan scan = scan_real(buffer_ + next_, buffer_ + filled_);
+    if (scan.outcome == RealScan::unfinished)
+        return read_real_slowly(value);
+    next_ = static_cast<std::size_t>(scan.stop - buffer_);
+    if (scan.outcome == RealScan::malformed)
+        return Read::malformed;
+    value = scan.value;
+    return Read::answered;
+}
+
+Read Input::read_real_slowly(real& value)
+{
     bool negative = take_sign();
     Decimal decimal;
     bool any_digit = false;

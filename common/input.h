@@ -40,6 +40,11 @@ private:
     int peek();
     void advance() noexcept { ++next_; }
     bool skip_whitespace();
+    // Reads a real of any form, converted where it lies in the buffer or, when it runs past the end of the
+    // buffer or is too long or too large for that, by read_real_slowly.
+    Read read_real_in_general(real& value);
+    // Reads a real a byte at a time, gathering its digits in a bounded side buffer.
+    Read read_real_slowly(real& value);
     // Consumes a plus or minus sign if one comes next; tells whether it was a minus.
     bool take_sign();
     bool fill();
@@ -55,5 +60,6 @@ private:
 // form feed and carriage return.
 constexpr bool is_whitespace(int c) noexcept
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    // Tab, line feed, vertical tab, form feed and carriage return are the codes 9 to 13.
+    return c == ' ' || static_cast<unsigned>(c - '\t') <= '\r' - '\t';
 }

@@ -8,32 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "answers.h"
 #include "dialogue.h"
 #include "fake_system.h"
 
 namespace {
-
-// The console input over a fixed sequence of bytes.
-class Answers {
-public:
-    explicit Answers(std::string_view bytes, fake::Delivery delivery = fake::Delivery::at_once)
-    {
-        fake::start(bytes, delivery);
-        start_console("tester");
-        input_ = std::make_unique<Input>();
-    }
-    Input& input() { return *input_; }
-
-    // The word the next read takes, or "(end)" when the input has ended.
-    std::string next_word()
-    {
-        char field[64] = "";
-        return input_->read_word(field, sizeof field) == Read::ended ? "(end)" : field;
-    }
-
-private:
-    std::unique_ptr<Input> input_;
-};
 
 const char* name_of(Read read)
 {
