@@ -43,7 +43,7 @@ bool ask(const Prompt& prompt, Answer& answer)
         case Read::ended:
             return false;
         case Read::malformed:
-            if (!console_input.discard_line())
+            if (!console_input.reject_answer())
                 return false;
             break;
         }

@@ -1,21 +1,26 @@
 #include "input.h"
 
-#include <algorithm>  // std::min
+#include <algorithm>  // std::count, std::min
 #include <cerrno>
 #include <charconv>  // std::from_chars
 #include <cfloat>
 #include <cstdint>
 #include <cstring>  // std::memchr, std::memcpy
 #include <limits>
+#include <string_view>
 
 #include "output.h"
 #include "system.h"
+#include "utf8.h"
 
 void Input::start() noexcept
 {
     ended_ = false;
     next_ = 0;
     filled_ = 0;
+    lines_before_ = 0;
+    answer_at_ = no_answer;
+    answer_head_size_ = 0;
 }
 
 // Refills the empty buffer. Output still pending is written out first, but only when the read is about
@@ -24,12 +29,23 @@ bool Input::fill()
 {
     if (ended_)
         return false;
+    // The bytes about to go still count for the lines, and a number begun among them for its warning.
+    if (answer_at_ != no_answer) {
+        if (answer_head_size_ == 0)
+            answer_line_ = lines_before_ + static_cast<std::size_t>(std::count(buffer_, buffer_ + answer_at_, '\n')) + 1;
+        std::size_t kept = std::min(filled_ - answer_at_, told_size - answer_head_size_);
+        std::memcpy(answer_head_ + answer_head_size_, buffer_ + answer_at_, kept);
+        answer_head_size_ += kept;
+        answer_at_ = 0;
+    }
+    lines_before_ += static_cast<std::size_t>(std::count(buffer_, buffer_ + filled_, '\n'));
+    next_ = 0;
+    filled_ = 0;
     if (!os::input_ready())
         flush_pending_output();
     for (;;) {
         os::Moved got = os::read_input(buffer_, buffer_size);
         if (got.bytes > 0) {
-            next_ = 0;
             filled_ = got.bytes;
             return true;
         }
@@ -106,9 +122,57 @@ bool Input::discard_line()
     return false;
 }
 
+bool Input::reject_answer()
+{
+    if (!os::is_terminal(os::standard_input))
+        tell_rejected();
+    return discard_line();
+}
+
+void Input::tell_rejected()
+{
+    if (answer_at_ == no_answer)
+        return;
+    // The answer up to the next whitespace: what a refill took away, what the read consumed, what is left.
+    char answer[told_size];
+    std::size_t size = answer_head_size_;
+    std::memcpy(answer, answer_head_, size);
+    std::size_t consumed = std::min(next_ - answer_at_, told_size - size);
+    std::memcpy(answer + size, buffer_ + answer_at_, consumed);
+    size += consumed;
+    std::size_t line = answer_head_size_ > 0
+                           ? answer_line_
+                           : lines_before_ + static_cast<std::size_t>(std::count(buffer_, buffer_ + answer_at_, '\n')) + 1;
+    answer_at_ = no_answer;  // a refill from here on has nothing to keep
+    for (int c; size < told_size && (c = peek()) >= 0 && !is_whitespace(c); advance())
+        answer[size++] = static_cast<char>(c);
+
+    // Printable ASCII as it stands, every other byte as \xHH.
+    char shown[4 * told_size];
+    std::size_t shown_size = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        auto byte = static_cast<unsigned char>(answer[i]);
+        if (byte >= 0x20 && byte < 0x7f) {
+            shown[shown_size++] = static_cast<char>(byte);
+        } else {
+            constexpr char hex[] = "0123456789ABCDEF";
+            shown[shown_size++] = '\\';
+            shown[shown_size++] = 'x';
+            shown[shown_size++] = hex[byte >> 4];
+            shown[shown_size++] = hex[byte & 15];
+        }
+    }
+    char number[24];
+    std::string_view line_text(number, static_cast<std::size_t>(std::to_chars(number, number + sizeof number, line).ptr - number));
+    warn({"line ", line_text, ": '", std::string_view(shown, shown_size), "' is not a number"});
+}
+
 Read Input::read_word(char* field, std::size_t capacity)
 {
     std::size_t length = 0;
+    // The first bytes that a word too long for its field loses, which tell whether the cut split a character.
+    char dropped[3];
+    std::size_t dropped_size = 0;
     next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_) - buffer_);
     bool begun = next_ != filled_ || skip_whitespace();
     if (begun) {
@@ -123,11 +187,15 @@ Read Input::read_word(char* field, std::size_t capacity)
             if (kept > 0)
                 std::memcpy(field + length, start, kept);
             length += kept;
+            for (const char* lost = start + kept; lost != at && dropped_size < sizeof dropped; ++lost)
+                dropped[dropped_size++] = *lost;
             next_ = static_cast<std::size_t>(at - buffer_);
             if (at != end)
                 break;
         } while (peek() >= 0);
     }
+    if (dropped_size > 0)
+        length = utf8_cut({field, length}, {dropped, dropped_size});
     if (capacity > 0)
         field[length] = '\0';
     return begun ? Read::answered : Read::ended;
@@ -373,6 +441,7 @@ Read Input::read_integer(integer& value)
     next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_) - buffer_);
     if (next_ == filled_ && !skip_whitespace())
         return Read::ended;
+    begin_answer();
     bool negative = take_sign();
     int c = peek();
     unsigned base = 10;
@@ -441,6 +510,7 @@ Read Input::read_real_in_general(real& value)
 {
     if (!skip_whitespace())
         return Read::ended;
+    begin_answer();
     RealScan scan = scan_real(buffer_ + next_, buffer_ + filled_);
     if (scan.outcome == RealScan::unfinished)
         return read_real_slowly(value);

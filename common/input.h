@@ -32,6 +32,10 @@ public:
     Read read_character(char& value);
     // Consumes the rest of the line through its line feed. Returns false if the end of input came first.
     bool discard_line();
+    // Drops a malformed number and the rest of its line, as discard_line does. When standard input is not
+    // a terminal, where the question asked again would go unseen, a line on standard error first tells
+    // the answer and the line of input it began on.
+    bool reject_answer();
 
     // Starts reading afresh: nothing held, the end not met.
     void start() noexcept;
@@ -48,11 +52,29 @@ private:
     // Consumes a plus or minus sign if one comes next; tells whether it was a minus.
     bool take_sign();
     bool fill();
+    // Marks where a number answer begins, so that a rejection can tell it.
+    void begin_answer() noexcept
+    {
+        answer_at_ = next_;
+        answer_head_size_ = 0;
+    }
+    void tell_rejected();
 
     static constexpr std::size_t buffer_size = 64 * 1024;
+    // As much of a rejected answer as its warning shows.
+    static constexpr std::size_t told_size = 40;
+    static constexpr std::size_t no_answer = static_cast<std::size_t>(-1);
     bool ended_ = false;
     std::size_t next_ = 0;
     std::size_t filled_ = 0;
+    // The line feeds in the input before the buffer's bytes.
+    std::size_t lines_before_ = 0;
+    // Where the last number answer began in the buffer (0 once its start has left with a refill).
+    std::size_t answer_at_ = no_answer;
+    // The beginning of that answer, and its line, when a refill took it out of the buffer.
+    std::size_t answer_line_ = 0;
+    std::size_t answer_head_size_ = 0;
+    char answer_head_[told_size];
     char buffer_[buffer_size];
 };
 

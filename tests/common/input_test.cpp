@@ -212,6 +212,12 @@ const WordCase word_cases[] = {
     {"Wolfeschlegelsteinhausen next", Read::answered, "Wolfeschlegels", "next"},
     {std::string(100000, 'x') + " next", Read::answered, "xxxxxxxxxxxxxx", "next"},
     {"caf\xc3\xa9\xa0x", Read::answered, "caf\xc3\xa9\xa0x", "(end)"},
+    // A cut inside a UTF-8 character drops the character's bytes before the cut as well.
+    {"\xC3\x98sterg\xC3\xA5rd-M\xC3\xBCller next", Read::answered, "\xC3\x98sterg\xC3\xA5rd-M", "next"},
+    {"abcdefghijkl\xC3\xBCx", Read::answered, "abcdefghijkl\xC3\xBC", "(end)"},
+    {"abcdefghijklm\xE2\x82\xAC", Read::answered, "abcdefghijklm", "(end)"},
+    {"abcdefghijklm\xF0\x9D\x84\x9E", Read::answered, "abcdefghijklm", "(end)"},
+    {"abcdefghijklm\xE2x", Read::answered, "abcdefghijklm\xE2", "(end)"},
     {"a\x1c" "b", Read::answered, "a\x1c" "b", "(end)"},
     {"B+ 3", Read::answered, "B+", "3"},
     {"", Read::ended, "", "(end)"},
@@ -357,6 +363,76 @@ TEST(Input, PendingOutputIsWrittenOnlyBeforeAWait)
         EXPECT_EQ(finish_console(), 0);
         EXPECT_EQ(fake::written(os::standard_output), "\nPrompt: ");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An answer that is not taken, from a file: it is told on standard error with the line it began on,
+// shown up to the next whitespace, at most 40 bytes, every byte outside printable ASCII as \xHH.
+TEST(RejectAnswer, TellsTheAnswerAndItsLineWhenNotOnATerminal)
+{
+    struct Case {
+        std::string input;  // whole numbers read until one is malformed
+        bool real;          // read as reals instead
+        fake::Delivery delivery;
+        const char* told;
+        const char* next;   // the word after the rejected line
+    };
+    const std::string refill_gap(64 * 1024 - 2, ' ');
+    std::string many_lines;
+    for (int line = 1; line <= 40000; ++line)
+        many_lines += "1\n";
+    const Case cases[] = {
+        {"12\nthree 3\nnext", false, fake::Delivery::at_once, "tester: line 2: 'three' is not a number\n", "next"},
+        {"12\nthree 3\nnext", false, fake::Delivery::line_at_a_time, "tester: line 2: 'three' is not a number\n",
+         "next"},
+        {"\n\n\n  +-5\nnext", false, fake::Delivery::at_once, "tester: line 4: '+-5' is not a number\n", "next"},
+        {"1e 80\nnext", true, fake::Delivery::at_once, "tester: line 1: '1e' is not a number\n", "next"},
+        {"2.5\n-.e5x\nnext", true, fake::Delivery::at_once, "tester: line 2: '-.e5x' is not a number\n", "next"},
+        {std::string(50, 'x') + "\nnext", false, fake::Delivery::at_once,
+         "tester: line 1: 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx' is not a number\n", "next"},
+        {"caf\xC3\xA9\t\x01" "b\nnext", false, fake::Delivery::at_once, "tester: line 1: 'caf\\xC3\\xA9' is not a number\n",
+         "next"},
+        {"\x7f\\'\nnext", false, fake::Delivery::at_once, "tester: line 1: '\\x7F\\'' is not a number\n", "next"},
+        // The answer's start has left the buffer with a refill by the time the read fails.
+        {"\n" + refill_gap + "1e+x\nnext", true, fake::Delivery::at_once, "tester: line 2: '1e+x' is not a number\n",
+         "next"},
+        {refill_gap + "0x" + std::string(60, '-') + "\nnext", false, fake::Delivery::at_once,
+         "tester: line 1: '0x--------------------------------------' is not a number\n", "next"},
+        // Lines counted over many buffer loads.
+        {many_lines + "abc\nnext", false, fake::Delivery::at_once, "tester: line 40001: 'abc' is not a number\n",
+         "next"},
+        // The end of input right after the answer.
+        {"7\nabc", false, fake::Delivery::at_once, "tester: line 2: 'abc' is not a number\n", "(end)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "input \"" << c.input.substr(0, 40) << "\"");
+        Answers answers(c.input, c.delivery);
+        Read read;
+        do {
+            real number = 0;
+            integer whole = 0;
+            read = c.real ? answers.input().read_real(number) : answers.input().read_integer(whole);
+        } while (read == Read::answered);
+        ASSERT_EQ(read, Read::malformed);
+        answers.input().reject_answer();
+        EXPECT_EQ(fake::written(os::standard_error), c.told);
+        EXPECT_EQ(answers.next_word(), c.next);
+        EXPECT_EQ(finish_console(), 0);  // telling an answer is no failure
+    }
+}
+
+TEST(RejectAnswer, SaysNothingOnATerminal)
+{
+    Answers answers("three\nnext\n", fake::Delivery::line_at_a_time);
+    fake::set_terminal(os::standard_input, true);
+    integer value = 0;
+    ASSERT_EQ(answers.input().read_integer(value), Read::malformed);
+    EXPECT_TRUE(answers.input().reject_answer());
+    EXPECT_EQ(answers.next_word(), "next");
+    EXPECT_EQ(fake::written(os::standard_error), "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Fuzz target for one program's whole dialogue: the program's main runs in this process on the fake
 // system, with the fuzzer's bytes as its standard input, and what must hold whatever the input is checked.
 
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,37 @@ void check_report_lines(std::string_view report)
     }
 }
 
+// Each line is "PROGRAM: line N: 'ANSWER' is not a number", the answer at most 40 bytes, each shown as
+// itself when printable ASCII and as \xHH otherwise.
+void check_notes(const Program& program, std::string_view err)
+{
+    const std::string lead = std::string(program.name) + ": line ";
+    constexpr std::string_view tail = "' is not a number";
+    while (!err.empty()) {
+        std::size_t end = err.find('\n');
+        CHECK(end != std::string_view::npos);
+        std::string_view line = err.substr(0, end);
+        err.remove_prefix(end + 1);
+        CHECK(line.starts_with(lead) && line.ends_with(tail));
+        line = line.substr(lead.size(), line.size() - lead.size() - tail.size());
+        std::size_t digits = line.find_first_not_of("0123456789");
+        CHECK(digits > 0 && digits != std::string_view::npos && line[0] != '0');
+        CHECK(line.substr(digits, 3) == ": '");
+        std::string_view shown = line.substr(digits + 3);
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < shown.size(); ++bytes) {
+            CHECK(shown[i] >= 0x20 && shown[i] < 0x7f);
+            if (shown[i] == '\\' && shown.substr(i + 1, 1) == "x" && i + 3 < shown.size() &&
+                std::isxdigit(static_cast<unsigned char>(shown[i + 2])) &&
+                std::isxdigit(static_cast<unsigned char>(shown[i + 3])))
+                i += 4;
+            else
+                i += 1;
+        }
+        CHECK(bytes >= 1 && bytes <= 40);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -69,9 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& out = fake::written(os::standard_output);
     std::optional<std::string> report = fake::file(program.report);
 
-    // Nothing can fail on the fake system without a fault.
+    // Nothing can fail on the fake system without a fault: standard error holds only the lines that tell
+    // answers not taken.
     CHECK(status == 0);
-    CHECK(fake::written(os::standard_error).empty());
+    check_notes(program, fake::written(os::standard_error));
 
     // The opening first; the closing last, and only once.
     CHECK(out.size() >= opening.size() + closing.size());

@@ -1,7 +1,8 @@
 // Every call that a complete session makes of the system, failed in turn with each error that call can
 // meet: the program must carry on as a user would want, warn once about what failed, and end with the
 // status that says so. Run on the program's session of several students with a rejected answer in it,
-// typed a line at a time as on a terminal, and also there all at once as from a file.
+// typed a line at a time on a terminal, and also there all at once from a file, where the rejected answer
+// is told on standard error too.
 
 #include <cerrno>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake_system.h"
@@ -37,6 +39,7 @@ struct Outcome {
 Outcome run(std::string_view input, fake::Delivery delivery, const std::vector<fake::Fault>& faults = {})
 {
     fake::start(input, delivery);
+    fake::set_terminal(os::standard_input, delivery == fake::Delivery::line_at_a_time);
     for (const fake::Fault& fault : faults)
         fake::inject(fault);
     int status = run_program();
@@ -90,15 +93,33 @@ std::size_t calls_swept(Call call, const std::vector<std::size_t>& counts)
     return counts[static_cast<std::size_t>(counted)];
 }
 
-// The input up to the end of the line that the `reads`-th read took, typed a line at a time.
-std::string_view typed_before(std::string_view input, std::size_t reads)
+// The input that the first `reads` reads took: a line each when typed, all of it at once from a file
+// (every session is shorter than the reader's buffer).
+std::string_view delivered_by(std::string_view input, fake::Delivery delivery, std::size_t reads)
 {
+    if (delivery == fake::Delivery::at_once)
+        return reads > 0 ? input : input.substr(0, 0);
     std::size_t end = 0;
     for (std::size_t read = 0; read < reads && end < input.size(); ++read) {
         std::size_t feed = input.find('\n', end);
         end = feed == std::string_view::npos ? input.size() : feed + 1;
     }
     return input.substr(0, end);
+}
+
+// The lines of standard error that tell answers not taken, and the rest of it.
+std::pair<std::string, std::string> split_notes(const std::string& err)
+{
+    std::pair<std::string, std::string> split;
+    for (std::size_t start = 0; start < err.size();) {
+        std::size_t end = err.find('\n', start);
+        end = end == std::string::npos ? err.size() : end + 1;
+        std::string line = err.substr(start, end - start);
+        bool note = line.find(": line ") != std::string::npos && line.ends_with("' is not a number\n");
+        (note ? split.first : split.second) += line;
+        start = end;
+    }
+    return split;
 }
 
 class Sweep : public testing::TestWithParam<fake::Delivery> {
@@ -114,12 +135,23 @@ protected:
         // The run without a fault is the case itself.
         ASSERT_EQ(clean_.out, file_bytes(session + "/stdout"));
         ASSERT_EQ(clean_.report, file_bytes(session + "/" + program.report));
-        ASSERT_EQ(clean_.err, "");
+        // Only from a file is the rejected answer told.
+        ASSERT_EQ(split_notes(clean_.err).first.empty(), GetParam() == fake::Delivery::line_at_a_time);
+        ASSERT_EQ(split_notes(clean_.err).second, "");
         ASSERT_EQ(clean_.status, 0);
     }
 
     // What the run with its input ending after `reads` reads gives, without a fault.
-    Outcome ended_after(std::size_t reads) { return run(typed_before(input_, reads), fake::Delivery::line_at_a_time); }
+    Outcome ended_after(std::size_t reads) { return run(delivered_by(input_, GetParam(), reads), GetParam()); }
+
+    // The failure's one warning, besides the same lines telling answers not taken as in `reference`.
+    void expect_warning(const Outcome& faulty, const Outcome& reference, const std::string& warning) const
+    {
+        auto [notes, rest] = split_notes(faulty.err);
+        EXPECT_EQ(rest, warning);
+        EXPECT_EQ(notes, split_notes(reference.err).first);
+        EXPECT_EQ(faulty.status, 1);
+    }
 
     std::string warning(const char* doing, const char* name, int error) const
     {
@@ -147,25 +179,28 @@ TEST_P(Sweep, EveryCallFailedInTurn)
                 if (!faulty.fault_met || changes_nothing(call, error)) {
                     EXPECT_EQ(faulty.out, clean_.out);
                     EXPECT_EQ(faulty.report, clean_.report);
-                    EXPECT_EQ(faulty.err, "");
+                    EXPECT_EQ(faulty.err, clean_.err);
                     EXPECT_EQ(faulty.status, 0);
                 } else if (call == Call::read_input || call == Call::wait_for_input) {
                     // The input ends there, exactly as at the end of input, but not silently.
-                    Outcome ended = GetParam() == fake::Delivery::line_at_a_time ? ended_after(nth - 1) : run("", GetParam());
+                    Outcome ended = ended_after(nth - 1);
                     EXPECT_EQ(faulty.out, ended.out);
                     EXPECT_EQ(faulty.report, ended.report);
-                    EXPECT_EQ(faulty.err, warning("read", "standard input", error));
-                    EXPECT_EQ(faulty.status, 1);
+                    expect_warning(faulty, ended, warning("read", "standard input", error));
+                } else if (*faulty.fault_met == os::standard_error) {
+                    // Standard error itself failing leaves nothing to tell, and changes nothing else.
+                    EXPECT_EQ(faulty.out, clean_.out);
+                    EXPECT_EQ(faulty.report, clean_.report);
+                    EXPECT_EQ(faulty.err, "");
+                    EXPECT_EQ(faulty.status, 0);
                 } else if (*faulty.fault_met == os::standard_output) {
                     EXPECT_EQ(faulty.report, clean_.report);
-                    EXPECT_EQ(faulty.err, warning("write", "standard output", error));
-                    EXPECT_EQ(faulty.status, 1);
+                    expect_warning(faulty, clean_, warning("write", "standard output", error));
                     // What reached standard output before the failure is the dialogue's beginning.
                     EXPECT_EQ(clean_.out.compare(0, faulty.out.size(), faulty.out), 0);
                 } else {
                     EXPECT_EQ(faulty.out, clean_.out);
-                    EXPECT_EQ(faulty.err, warning(call == Call::create_report ? "create" : "write", report, error));
-                    EXPECT_EQ(faulty.status, 1);
+                    expect_warning(faulty, clean_, warning(call == Call::create_report ? "create" : "write", report, error));
                     if (call == Call::create_report)
                         EXPECT_EQ(faulty.report, std::nullopt);
                     else if (call == Call::close_report)

@@ -89,6 +89,15 @@ def first_prompt_end(stdout):
     return re.search(rb": (?=\n|$)", stdout).end()
 
 
+# The line that tells an answer not taken, written when standard input is not a terminal.
+NOTE = re.compile(rb"^[a-z]+: line [0-9]+: '[ -~]*' is not a number\n", re.M)
+
+
+def split_notes(stderr):
+    """The lines of `stderr` that tell answers not taken, and the rest of it."""
+    return NOTE.findall(stderr), NOTE.sub(b"", stderr)
+
+
 def arguments(case):
     text = read_file(os.path.join(case, "arguments"))
     return text.decode().split("\n")[:-1] if text is not None else []

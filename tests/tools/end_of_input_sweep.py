@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs a program on every cut of a complete session: the case's input cut after 0, 1, 2, ... bytes, up to
 the whole of it. Each run must end by itself within a second, with exit status 0 and nothing on standard
-error; its standard output must end with the closing lines, written once; its report, where there is one,
+error but the lines that tell answers not taken; its standard output must end with the closing lines, written once; its report, where there is one,
 must begin with a line break and hold line breaks only as carriage return and line feed. The rows kept never
 fall as the cut moves later, and the whole input gives exactly the case's standard output and report.
 
@@ -17,6 +17,8 @@ import re
 import subprocess
 import sys
 import tempfile
+
+import case as cases
 
 
 def read(path):
@@ -67,7 +69,8 @@ def main():
         stdout, stderr, status, kept = result
         if not stdout.endswith(closing) or stdout.count(closing) != 1:
             faults.append(f"{where}: standard output does not end with the closing lines alone: {stdout[-120:]!r}")
-        if stderr or status != 0:
+        # Nothing but the lines that tell answers not taken (a cut can make one of its own: "-99" cut to "-").
+        if cases.split_notes(stderr)[1] or status != 0:
             faults.append(f"{where}: exit status {status}, standard error {stderr!r}")
         rows = 0
         if kept is None:

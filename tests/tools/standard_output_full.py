@@ -15,6 +15,8 @@ import tempfile
 import threading
 import time
 
+import case as cases
+
 
 def read(path):
     with open(path, "rb") as f:
@@ -63,7 +65,8 @@ def main():
         if kept != expected_report:
             print(f"{label}: {report} is {kept!r}, expected {expected_report!r}")
             failures += 1
-        if stderr != warning:
+        # Besides the lines that tell answers not taken, the one warning.
+        if cases.split_notes(stderr)[1] != warning:
             print(f"{label}: standard error is {stderr!r}, expected {warning!r}")
             failures += 1
         if status != 1:
