@@ -1,6 +1,6 @@
 #include "input.h"
 
-#include <algorithm>  // std::count, std::min
+#include <algorithm>  // std::min
 #include <cerrno>
 #include <charconv>  // std::from_chars
 #include <cfloat>
@@ -18,7 +18,7 @@ void Input::start() noexcept
     ended_ = false;
     next_ = 0;
     filled_ = 0;
-    lines_before_ = 0;
+    lines_ = 0;
     answer_at_ = no_answer;
     answer_head_size_ = 0;
 }
@@ -29,16 +29,13 @@ bool Input::fill()
 {
     if (ended_)
         return false;
-    // The bytes about to go still count for the lines, and a number begun among them for its warning.
+    // A number begun among the bytes about to go keeps its beginning for its warning.
     if (answer_at_ != no_answer) {
-        if (answer_head_size_ == 0)
-            answer_line_ = lines_before_ + static_cast<std::size_t>(std::count(buffer_, buffer_ + answer_at_, '\n')) + 1;
         std::size_t kept = std::min(filled_ - answer_at_, told_size - answer_head_size_);
         std::memcpy(answer_head_ + answer_head_size_, buffer_ + answer_at_, kept);
         answer_head_size_ += kept;
         answer_at_ = 0;
     }
-    lines_before_ += static_cast<std::size_t>(std::count(buffer_, buffer_ + filled_, '\n'));
     next_ = 0;
     filled_ = 0;
     if (!os::input_ready())
@@ -79,11 +76,14 @@ int Input::peek()
 
 namespace {
 
-// The first byte from `at` on that is not whitespace, or `end`.
-const char* skip_blanks(const char* at, const char* end)
+// The first byte from `at` on that is not whitespace, or `end`; adds the line feeds passed over to
+// `lines`. Every line feed of the input is consumed here or by discard_line, none inside an answer.
+const char* skip_blanks(const char* at, const char* end, std::size_t& lines)
 {
-    while (at != end && is_whitespace(static_cast<unsigned char>(*at)))
-        ++at;
+    std::size_t line_feeds = 0;
+    for (; at != end && is_whitespace(static_cast<unsigned char>(*at)); ++at)
+        line_feeds += *at == '\n';
+    lines += line_feeds;
     return at;
 }
 
@@ -92,7 +92,7 @@ const char* skip_blanks(const char* at, const char* end)
 bool Input::skip_whitespace()
 {
     do {
-        next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_) - buffer_);
+        next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_, lines_) - buffer_);
         if (next_ != filled_)
             return true;
     } while (peek() >= 0);
@@ -115,6 +115,7 @@ bool Input::discard_line()
         const void* line_feed = std::memchr(at, '\n', filled_ - next_);
         if (line_feed) {
             next_ = static_cast<std::size_t>(static_cast<const char*>(line_feed) - buffer_) + 1;
+            ++lines_;
             return true;
         }
         next_ = filled_;
@@ -140,9 +141,7 @@ void Input::tell_rejected()
     std::size_t consumed = std::min(next_ - answer_at_, told_size - size);
     std::memcpy(answer + size, buffer_ + answer_at_, consumed);
     size += consumed;
-    std::size_t line = answer_head_size_ > 0
-                           ? answer_line_
-                           : lines_before_ + static_cast<std::size_t>(std::count(buffer_, buffer_ + answer_at_, '\n')) + 1;
+    std::size_t line = answer_line_;
     answer_at_ = no_answer;  // a refill from here on has nothing to keep
     for (int c; size < told_size && (c = peek()) >= 0 && !is_whitespace(c); advance())
         answer[size++] = static_cast<char>(c);
@@ -173,7 +172,7 @@ Read Input::read_word(char* field, std::size_t capacity)
     // The first bytes that a word too long for its field loses, which tell whether the cut split a character.
     char dropped[3];
     std::size_t dropped_size = 0;
-    next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_) - buffer_);
+    next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_, lines_) - buffer_);
     bool begun = next_ != filled_ || skip_whitespace();
     if (begun) {
         std::size_t room = capacity > 0 ? capacity - 1 : 0;
@@ -203,7 +202,7 @@ Read Input::read_word(char* field, std::size_t capacity)
 
 Read Input::read_character(char& value)
 {
-    next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_) - buffer_);
+    next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_, lines_) - buffer_);
     if (next_ == filled_ && !skip_whitespace())
         return Read::ended;
     value = static_cast<char>(peek());
@@ -438,7 +437,7 @@ RealScan scan_real(const char* begin, const char* end)
 
 Read Input::read_integer(integer& value)
 {
-    next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_) - buffer_);
+    next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_, lines_) - buffer_);
     if (next_ == filled_ && !skip_whitespace())
         return Read::ended;
     begin_answer();
@@ -489,7 +488,7 @@ Read Input::read_real(real& value)
     // Nearly every answer is a short decimal with no exponent, after a line feed, within the buffer: read
     // here, with no call. Whatever else may come is left to the general reader.
     const char* end = buffer_ + filled_;
-    const char* at = skip_blanks(buffer_ + next_, end);
+    const char* at = skip_blanks(buffer_ + next_, end, lines_);
     if (at != end) {
         Mantissa mantissa = scan_mantissa(at + is_sign(*at), end);
         const char* stop = mantissa.stop;

@@ -56,6 +56,7 @@ private:
     void begin_answer() noexcept
     {
         answer_at_ = next_;
+        answer_line_ = lines_ + 1;
         answer_head_size_ = 0;
     }
     void tell_rejected();
@@ -67,12 +68,13 @@ private:
     bool ended_ = false;
     std::size_t next_ = 0;
     std::size_t filled_ = 0;
-    // The line feeds in the input before the buffer's bytes.
-    std::size_t lines_before_ = 0;
-    // Where the last number answer began in the buffer (0 once its start has left with a refill).
+    // The line feeds consumed so far.
+    std::size_t lines_ = 0;
+    // Where the last number answer began in the buffer (0 once its start has left with a refill), and
+    // on which line of input.
     std::size_t answer_at_ = no_answer;
-    // The beginning of that answer, and its line, when a refill took it out of the buffer.
     std::size_t answer_line_ = 0;
+    // The beginning of that answer, when a refill took it out of the buffer.
     std::size_t answer_head_size_ = 0;
     char answer_head_[told_size];
     char buffer_[buffer_size];
