@@ -424,6 +424,19 @@ TEST(RejectAnswer, TellsTheAnswerAndItsLineWhenNotOnATerminal)
     }
 }
 
+TEST(RejectAnswer, WithNoNumberBegunTellsNothing)
+{
+    // Nothing has been read, and then an answer already told: only the line is dropped.
+    Answers answers("three 3\nfour\nnext\n");
+    EXPECT_TRUE(answers.input().reject_answer());
+    integer value = 0;
+    ASSERT_EQ(answers.input().read_integer(value), Read::malformed);
+    EXPECT_TRUE(answers.input().reject_answer());
+    EXPECT_TRUE(answers.input().reject_answer());
+    EXPECT_EQ(answers.next_word(), "(end)");
+    EXPECT_EQ(fake::written(os::standard_error), "tester: line 2: 'four' is not a number\n");
+}
+
 TEST(RejectAnswer, SaysNothingOnATerminal)
 {
     Answers answers("three\nnext\n", fake::Delivery::line_at_a_time);

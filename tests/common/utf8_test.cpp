@@ -31,6 +31,8 @@ const CutCase cut_cases[] = {
     {"a\xE0", "\xA0\x80", 1},
     {"a\xED", "\x9F\xBF", 1},
     {"a\xF0", "\x90\x80\x80", 1},
+    {"a\xF3", "\xBF\xBF\xBF", 1},
+    {"a\xF1", "\x80\x80\x80", 1},
     {"a\xF4", "\x8F\xBF\xBF", 1},
     {"a\xC2", "\x80", 1},
     {"a\xDF", "\xBF", 1},
