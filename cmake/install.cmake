@@ -1,13 +1,18 @@
-# Installing the programs with their manual pages, and packaging them as a .deb and a .tar.gz.
+# Installing the programs with their manual pages, and packaging them: as a .deb and a .tar.gz, or for
+# Windows as a .zip.
 include(GNUInstallDirs)
 
-foreach(program IN ITEMS ketralis corvalin fennimar)
-  # Each program is installed once it is part of the build.
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${PROJECT_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
-endforeach()
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows-package.cmake)
+else()
+  foreach(program IN ITEMS ketralis corvalin fennimar)
+    # Each program is installed once it is part of the build.
+    if(TARGET ${program})
+      install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+      install(FILES ${PROJECT_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
+  endforeach()
+endif()
 
 set(CPACK_PACKAGE_NAME student-results)
 set(CPACK_PACKAGE_VENDOR Ombrevel)
@@ -15,9 +20,15 @@ set(CPACK_PACKAGE_CONTACT Ombrevel)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Console programs that record students' results")
 set(CPACK_PACKAGE_DESCRIPTION "Ketralis averages course grades, Corvalin calculates grade point averages \
 and Fennimar keeps a student roster; each writes a tab-separated report into the current directory.")
-set(CPACK_GENERATOR TGZ DEB)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# What g++ links every program against; named here so that packaging needs no dpkg-dev.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  # The .zip is for using the programs, not for debugging them.
+  set(CPACK_STRIP_FILES ON)
+else()
+  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+  # What g++ links every program against; named here so that packaging needs no dpkg-dev.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+endif()
 include(CPack)

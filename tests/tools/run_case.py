@@ -18,7 +18,8 @@ A case is a directory holding:
               fifo      a named pipe that nobody reads
   closed      the standard descriptors (0, 1, 2) the program is started without, one a line
 
-Usage: run_case.py PROGRAM CASE_DIR REPORT_NAME
+Usage: run_case.py PROGRAM CASE_DIR REPORT_NAME [EMULATOR...]
+       (EMULATOR: the command that runs a PROGRAM built for another system, such as wine)
 """
 import os
 import subprocess
@@ -49,13 +50,14 @@ def arguments_of(case):
 
 def main():
     program, case, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
+    emulator = sys.argv[4:]
     stdin = read(os.path.join(case, "input"))
     if stdin is None:
         print(f"{case}: no input file")
         return 1
     setup = (read(os.path.join(case, "setup"), b"").decode().strip())
     expected_status = int(read(os.path.join(case, "status"), b"0").decode().strip())
-    command = [program] + arguments_of(case)
+    command = emulator + [program] + arguments_of(case)
 
     with tempfile.TemporaryDirectory() as work:
         target = os.path.join(work, report)
