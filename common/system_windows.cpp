@@ -11,7 +11,9 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>  // std::memchr, std::strerror
+#include <cstring>  // std::strerror
+
+#include "console_end.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -25,13 +27,11 @@ namespace {
 
 // The standard streams; none for one the program was started without.
 HANDLE standard_handles[3];
-// Standard input is a console: a line of Ctrl-Z alone ends it there.
+// Standard input is a console, whose user ends it with a line of Ctrl-Z alone.
 bool input_is_console = false;
-// The console's input has ended, and keeps ending; and whether its next byte starts a line.
+// Where the console's input has ended, if it has: from there on it keeps ending.
+ConsoleEnd console_end;
 bool console_ended = false;
-bool console_at_line_start = true;
-
-constexpr char end_of_input_key = '\x1a';  // Ctrl-Z
 // The most that one ReadFile or WriteFile is asked to move: its count is 32 bits.
 constexpr std::size_t most_per_call = std::size_t{1} << 30;
 
@@ -75,6 +75,7 @@ int error_of(DWORD code)
         return EFBIG;
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:  // the pipe is being closed
+    case ERROR_PIPE_NOT_CONNECTED:
         return EPIPE;
     case ERROR_INVALID_HANDLE:
         return EBADF;
@@ -105,36 +106,6 @@ int transfer_error(DWORD code)
     return code == ERROR_ACCESS_DENIED ? EBADF : error_of(code);
 }
 
-bool is_line_end(const char* bytes, std::size_t at, std::size_t size)
-{
-    if (at < size && bytes[at] == '\r')
-        ++at;
-    return at < size && bytes[at] == '\n';
-}
-
-// Of `size` bytes just read from the console, how many come before a line of Ctrl-Z alone (all of them
-// when there is none); from that line on, the input has ended.
-std::size_t before_end_of_input(const char* bytes, std::size_t size)
-{
-    bool at_line_start = console_at_line_start;
-    std::size_t at = 0;
-    while (at < size) {
-        if (at_line_start && bytes[at] == end_of_input_key && is_line_end(bytes, at + 1, size)) {
-            console_ended = true;
-            return at;
-        }
-        const void* line_feed = std::memchr(bytes + at, '\n', size - at);
-        if (!line_feed) {
-            at_line_start = false;
-            break;
-        }
-        at = static_cast<std::size_t>(static_cast<const char*>(line_feed) - bytes) + 1;
-        at_line_start = true;
-    }
-    console_at_line_start = at_line_start;
-    return size;
-}
-
 }  // namespace
 
 void start_up()
@@ -152,8 +123,8 @@ void start_up()
     }
     DWORD mode;
     input_is_console = standard_handles[standard_input] && GetConsoleMode(standard_handles[standard_input], &mode);
+    console_end = ConsoleEnd();
     console_ended = false;
-    console_at_line_start = true;
 }
 
 Moved read_input(char* buffer, std::size_t size)
@@ -165,7 +136,7 @@ Moved read_input(char* buffer, std::size_t size)
     if (!ReadFile(input, buffer, clamp(size), &got, nullptr)) {
         DWORD code = GetLastError();
         // The writing end of a pipe closed: the end of input.
-        if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF)
+        if (code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED || code == ERROR_HANDLE_EOF)
             return {0, 0};
         // A pipe left non-blocking, with nothing in it yet.
         if (code == ERROR_NO_DATA)
@@ -174,10 +145,11 @@ Moved read_input(char* buffer, std::size_t size)
     }
     std::size_t bytes = got;
     if (input_is_console) {
-        // A console read already gives none for a line that begins with Ctrl-Z.
-        bytes = got == 0 ? 0 : before_end_of_input(buffer, got);
+        // Windows' own console read may already give nothing for a line that begins with Ctrl-Z.
+        bytes = got == 0 ? 0 : console_end.before_end(buffer, got);
+        console_ended = bytes == 0 || console_end.ended();
         if (bytes == 0)
-            console_ended = true;
+            return {0, 0};
     }
     return {bytes, 0};
 }
@@ -249,8 +221,10 @@ int wait_for_output(File)
 Opened create_report(const char* name)
 {
     // Named by its bytes, as given: no conversion of the name. Others may read it, or delete it, while it
-    // is written.
-    HANDLE report = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+    // is written. An existing file is opened and emptied, as on POSIX, rather than replaced: it keeps its
+    // attributes (a hidden one stays hidden, where replacing it would be refused), and a device, which
+    // cannot be emptied, is written as it is.
+    HANDLE report = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (report == INVALID_HANDLE_VALUE) {
         DWORD code = GetLastError();
@@ -261,6 +235,11 @@ Opened create_report(const char* name)
                 return {-1, EISDIR};
         }
         return {-1, error_of(code)};
+    }
+    if (GetFileType(report) == FILE_TYPE_DISK && !SetEndOfFile(report)) {
+        int error = error_of(GetLastError());
+        CloseHandle(report);
+        return {-1, error};
     }
     File file = static_cast<File>(reinterpret_cast<std::intptr_t>(report));
     if (file <= 2 || report_handle(file) != report) {

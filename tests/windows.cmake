@@ -71,3 +71,17 @@ add_test(NAME install/windows-zip
                  ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${CPACK_PACKAGE_NAME} ${PROJECT_VERSION}
                  ${PROJECT_SOURCE_DIR} ketralis=Stugrade.txt corvalin=StuGPA.txt fennimar=StuData.txt
                  -- ${CMAKE_CROSSCOMPILING_EMULATOR})
+
+# On a Windows console, Ctrl-Z and Enter end the input, as the end of a file does. Each case's input stops
+# where the program waits for more.
+if(emulator_name MATCHES "^wine")
+  set(report_ketralis Stugrade.txt)
+  set(report_corvalin StuGPA.txt)
+  set(report_fennimar StuData.txt)
+  foreach(session ketralis/eof-at-continue corvalin/eof-continue fennimar/end-at-question)
+    string(REGEX MATCH "^[a-z]+" program ${session})
+    add_test(NAME ${program}/console-ctrl-z-ends-input
+             COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/console_ctrl_z.py $<TARGET_FILE:${program}>
+                     ${CMAKE_CURRENT_SOURCE_DIR}/${session} ${report_${program}} ${CMAKE_CROSSCOMPILING_EMULATOR})
+  endforeach()
+endif()
