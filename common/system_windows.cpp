@@ -47,7 +47,7 @@ HANDLE handle_of(File file)
     return report_handle(file);
 }
 
-DWORD clamp(std::size_t size)
+DWORD call_size(std::size_t size)
 {
     return static_cast<DWORD>(size < most_per_call ? size : most_per_call);
 }
@@ -113,9 +113,9 @@ void start_up()
     // A failure is told by the call that meets it, never by a dialog box waiting for a click.
     UINT quiet = SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX;
     SetErrorMode(SetErrorMode(quiet) | quiet);
-    // A write to a pipe whose reader has gone fails with an error, as it does here without any signal.
-    // A standard stream the program was started without reads as empty (input), refuses every write
-    // (output) or takes it to nowhere (error), as on POSIX; no report can take its place.
+    // No signal needs ignoring: a write to a pipe whose reader has gone simply fails, told as EPIPE. A
+    // standard stream the program was started without reads as empty (input), refuses every write
+    // (output) or takes it to nowhere (error), as on POSIX; a report's handle is never taken for one.
     const DWORD streams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
     for (int stream = 0; stream <= 2; ++stream) {
         HANDLE handle = GetStdHandle(streams[stream]);
@@ -133,7 +133,7 @@ Moved read_input(char* buffer, std::size_t size)
     if (!input || console_ended)
         return {0, 0};
     DWORD got = 0;
-    if (!ReadFile(input, buffer, clamp(size), &got, nullptr)) {
+    if (!ReadFile(input, buffer, call_size(size), &got, nullptr)) {
         DWORD code = GetLastError();
         // The writing end of a pipe closed: the end of input.
         if (code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED || code == ERROR_HANDLE_EOF)
@@ -166,8 +166,10 @@ bool input_ready()
         DWORD available = 0;
         if (PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr))
             return available > 0;
-        // A pipe whose writer has gone ends at once; one that cannot be looked into may make the read wait.
-        return GetLastError() == ERROR_BROKEN_PIPE;
+        // A pipe whose writer has gone ends at once; one that cannot be looked into (wine's pipes) may
+        // make the read wait.
+        DWORD code = GetLastError();
+        return code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED;
     }
     default:
         // A console read waits for Enter; so may any other device.
@@ -203,7 +205,7 @@ Moved write(File file, const char* bytes, std::size_t size)
         return {0, EBADF};
     }
     DWORD put = 0;
-    if (!WriteFile(output, bytes, clamp(size), &put, nullptr))
+    if (!WriteFile(output, bytes, call_size(size), &put, nullptr))
         return {0, transfer_error(GetLastError())};
     // A pipe left non-blocking takes nothing while it is full.
     if (put == 0)
