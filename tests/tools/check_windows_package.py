@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Packages a Windows build with cpack into a fresh directory and checks the .zip as a user of it finds it:
 one folder holding each program's .exe, README.txt and each manual page as plain text, the texts with
-carriage return and line feed between lines; and, unpacked, each program shows its --version and gives
+carriage return and line feed between lines and, when not plain ASCII, in UTF-8 with a byte order mark;
+and, unpacked, each program shows its --version and gives
 its example's report.
 
 Usage: check_windows_package.py CPACK BUILD_DIR PACKAGE_NAME VERSION SOURCE_DIR PROGRAM=REPORT...
@@ -19,17 +20,28 @@ import zipfile
 from run_example import run_example
 
 
+BYTE_ORDER_MARK = b"\xef\xbb\xbf"
+
+
+def as_windows_text(text):
+    """The bytes of `text` as the package writes a text: CR LF, and a byte order mark unless ASCII."""
+    text = text.replace(b"\n", b"\r\n")
+    return text if text.isascii() else BYTE_ORDER_MARK + text
+
+
 def text_problems(name, text):
     if not text:
         return [f"{name} is empty"]
     if re.search(rb"(?<!\r)\n|\r(?!\n)", text):
         return [f"{name} breaks a line otherwise than with carriage return and line feed"]
+    if not text.isascii() and not text.startswith(BYTE_ORDER_MARK):
+        return [f"{name} is not ASCII, and has no byte order mark to say it is UTF-8"]
     return []
 
 
 def page_problems(name, program, text):
     problems = text_problems(name, text)
-    lines = text.decode("ascii", errors="replace").split("\r\n")
+    lines = text.decode("utf-8-sig", errors="replace").split("\r\n")
     # Plain text: no bold or underline made by overstriking, no terminal escape.
     if re.search(rb"[\x08\x1b]", text):
         problems.append(f"{name} holds backspaces or escapes")
@@ -60,9 +72,9 @@ def check_contents(archive, folder, programs, source):
         readme = member("README.txt")
         if readme is not None:
             with open(os.path.join(source, "README.md"), "rb") as f:
-                expected = f.read().replace(b"\n", b"\r\n")
+                expected = as_windows_text(f.read())
             if readme != expected:
-                problems.append("README.txt is not README.md with Windows' line breaks")
+                problems.append("README.txt is not README.md as a text for Windows")
     return problems
 
 
