@@ -1,13 +1,18 @@
-# Installing the programs with their manual pages, and packaging them as a .deb and a .tar.gz.
+# Installing the programs with their manual pages, and packaging them: as a .deb and a .tar.gz, or for
+# Windows as a .zip.
 include(GNUInstallDirs)
 
-foreach(program IN ITEMS ketralis corvalin fennimar)
-  # Each program is installed once it is part of the build.
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${PROJECT_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
-endforeach()
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows-package.cmake)
+else()
+  foreach(program IN ITEMS ketralis corvalin fennimar)
+    # Each program is installed once it is part of the build.
+    if(TARGET ${program})
+      install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+      install(FILES ${PROJECT_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
+  endforeach()
+endif()
 
 set(CPACK_PACKAGE_NAME student-results)
 set(CPACK_PACKAGE_VENDOR Ombrevel)
@@ -19,15 +24,19 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
        "and Fennimar keeps a student roster. Each asks its questions on the"
        "console, one answer at a time, typed or piped in from a file, shows its"
        "results and writes a tab-separated report into the current directory.")
-set(CPACK_GENERATOR TGZ DEB)
 # The programs are packaged without their debugging information.
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# What g++ links every program against; named here so that packaging needs no dpkg-dev.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
-# The .deb's manual pages, copyright file and changelog, laid out in its staging tree.
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/staging.cmake)
-set(CPACK_STUDENT_RESULTS_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/cmake/debian)
-set(CPACK_STUDENT_RESULTS_MANDIR ${CMAKE_INSTALL_MANDIR})
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+  # What g++ links every program against; named here so that packaging needs no dpkg-dev.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  # The .deb's manual pages, copyright file and changelog, laid out in its staging tree.
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/staging.cmake)
+  set(CPACK_STUDENT_RESULTS_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/cmake/debian)
+  set(CPACK_STUDENT_RESULTS_MANDIR ${CMAKE_INSTALL_MANDIR})
+endif()
 include(CPack)

@@ -20,7 +20,8 @@ foreach(entry IN LISTS programs)
   endif()
   set(case_dir ${CMAKE_CURRENT_SOURCE_DIR}/${program}/${session})
   add_test(NAME ${program}/end-of-input-sweep
-           COMMAND Python3::Interpreter ${tools}/end_of_input_sweep.py $<TARGET_FILE:${program}> ${case_dir} ${report})
+           COMMAND Python3::Interpreter ${tools}/end_of_input_sweep.py $<TARGET_FILE:${program}> ${case_dir} ${report}
+                   ${CMAKE_CROSSCOMPILING_EMULATOR})
   add_test(NAME ${program}/standard-output-full
            COMMAND Python3::Interpreter ${tools}/standard_output_full.py $<TARGET_FILE:${program}> ${case_dir} ${report})
   add_test(NAME ${program}/standard-output-reader-gone

@@ -9,7 +9,10 @@ The closing lines are taken from the case's expected standard output: from its l
 (the empty lines before the thank-you line) to its end. Whether the report must exist at every cut is
 taken from the run on no input at all.
 
-Usage: end_of_input_sweep.py PROGRAM CASE_DIR REPORT_NAME
+Under an emulator (EMULATOR, the command that runs a PROGRAM built for another system, such as wine),
+whose own start takes time, each run has ten seconds.
+
+Usage: end_of_input_sweep.py PROGRAM CASE_DIR REPORT_NAME [EMULATOR...]
 """
 import concurrent.futures
 import os
@@ -26,11 +29,11 @@ def read(path):
         return f.read()
 
 
-def run_cut(program, answers, report):
-    """Runs the program on `answers` in a fresh directory: (stdout, stderr, status, report or None)."""
+def run_cut(command, answers, report, limit):
+    """Runs the command on `answers` in a fresh directory: (stdout, stderr, status, report or None)."""
     with tempfile.TemporaryDirectory() as work:
         try:
-            run = subprocess.run([program], input=answers, cwd=work, capture_output=True, timeout=1)
+            run = subprocess.run(command, input=answers, cwd=work, capture_output=True, timeout=limit)
         except subprocess.TimeoutExpired:
             return None
         path = os.path.join(work, report)
@@ -48,6 +51,9 @@ def report_faults(kept):
 
 def main():
     program, case, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
+    emulator = sys.argv[4:]
+    limit = 10 if emulator else 1
+    within = "ten seconds" if emulator else "a second"
     answers = read(os.path.join(case, "input"))
     expected_stdout = read(os.path.join(case, "stdout"))
     expected_report = read(os.path.join(case, report))
@@ -56,7 +62,8 @@ def main():
 
     workers = min(16, 2 * (os.cpu_count() or 1))
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-        runs = list(pool.map(lambda cut: run_cut(program, answers[:cut], report), range(len(answers) + 1)))
+        runs = list(pool.map(lambda cut: run_cut(emulator + [program], answers[:cut], report, limit),
+                             range(len(answers) + 1)))
 
     faults = []
     report_always = runs[0] is not None and runs[0][3] is not None
@@ -64,7 +71,7 @@ def main():
     for cut, result in enumerate(runs):
         where = f"cut after {cut} bytes ({answers[max(0, cut - 20):cut]!r})"
         if result is None:
-            faults.append(f"{where}: the program did not end within a second")
+            faults.append(f"{where}: the program did not end within {within}")
             continue
         stdout, stderr, status, kept = result
         if not stdout.endswith(closing) or stdout.count(closing) != 1:
@@ -93,7 +100,7 @@ def main():
     if faults:
         print(f"{len(faults)} faults in {len(runs)} runs")
         return 1
-    print(f"{len(runs)} cuts, each ended within a second with the closing lines and a well-formed {report}")
+    print(f"{len(runs)} cuts, each ended within {within} with the closing lines and a well-formed {report}")
     return 0
 
 

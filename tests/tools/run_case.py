@@ -3,7 +3,8 @@
 fresh directory, its standard output, standard error, exit status and report compared byte for byte with
 the case's files.
 
-Usage: run_case.py PROGRAM CASE_DIR REPORT_NAME
+Usage: run_case.py PROGRAM CASE_DIR REPORT_NAME [EMULATOR...]
+       (EMULATOR: the command that runs a PROGRAM built for another system, such as wine)
 """
 import os
 import subprocess
@@ -23,13 +24,13 @@ def show(label, expected, actual):
 
 
 def main():
-    program, case, report = sys.argv[1], sys.argv[2], sys.argv[3]
+    program, case, report, emulator = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
     expected_status = int(cases.read_file(os.path.join(case, "status"), b"0").decode().strip())
 
     with tempfile.TemporaryDirectory() as work:
         target = os.path.join(work, report)
         try:
-            run = cases.run(program, case, report, work)
+            run = cases.run(program, case, report, work, emulator=emulator)
         except subprocess.TimeoutExpired:
             print("the program did not end within 20 seconds")
             return 1

@@ -2,8 +2,9 @@
 """Runs a program on an example's answer file in a fresh directory and checks that it ends well and writes
 exactly the example's report, byte for byte.
 
-Usage: run_example.py PROGRAM ANSWERS REPORT
-       (REPORT is the example's report file, named as the program names it)
+Usage: run_example.py PROGRAM ANSWERS REPORT [EMULATOR...]
+       (REPORT is the example's report file, named as the program names it; EMULATOR the command that
+       runs a PROGRAM built for another system, such as wine)
 """
 import os
 import subprocess
@@ -11,7 +12,7 @@ import sys
 import tempfile
 
 
-def run_example(program, answers, report):
+def run_example(program, answers, report, emulator=()):
     """Returns a list of what went wrong; empty when the run gives the report."""
     with open(answers, "rb") as f:
         stdin = f.read()
@@ -20,7 +21,7 @@ def run_example(program, answers, report):
     problems = []
     with tempfile.TemporaryDirectory() as work:
         try:
-            run = subprocess.run([program], input=stdin, cwd=work, capture_output=True, timeout=20)
+            run = subprocess.run([*emulator, program], input=stdin, cwd=work, capture_output=True, timeout=20)
         except subprocess.TimeoutExpired:
             return [f"{program} did not end within 20 seconds"]
         if run.returncode != 0:
@@ -41,7 +42,7 @@ def run_example(program, answers, report):
 
 def main():
     program, answers, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
-    problems = run_example(program, answers, report)
+    problems = run_example(program, answers, report, sys.argv[4:])
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -1,0 +1,296 @@
+// The operating system on Windows: the three standard handles and report files, used through the Win32
+// calls themselves. No run-time library stands between: nothing translates a byte on the way (the
+// streams are binary, as on POSIX), and every error is taken from GetLastError where it arises and told
+// as the errno value that a POSIX system gives for the same condition, with the same text.
+//
+// A File is 0, 1 or 2 for the standard streams, whose handles are taken once at start-up, and for a
+// report the value of its handle: Windows keeps only the low 32 bits of a handle significant, and a
+// handle is a non-zero multiple of four, so it fits an int and never stands for a standard stream.
+
+#include "system.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>  // std::strerror
+
+#include "console_end.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace os {
+
+namespace {
+
+// The standard streams; none for one the program was started without.
+HANDLE standard_handles[3];
+// Standard input is a console, whose user ends it with a line of Ctrl-Z alone.
+bool input_is_console = false;
+// Where the console's input has ended, if it has: from there on it keeps ending.
+ConsoleEnd console_end;
+bool console_ended = false;
+// The most that one ReadFile or WriteFile is asked to move: its count is 32 bits.
+constexpr std::size_t most_per_call = std::size_t{1} << 30;
+
+HANDLE report_handle(File file)
+{
+    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file));
+}
+
+HANDLE handle_of(File file)
+{
+    if (file >= 0 && file <= 2)
+        return standard_handles[file];
+    return report_handle(file);
+}
+
+DWORD call_size(std::size_t size)
+{
+    return static_cast<DWORD>(size < most_per_call ? size : most_per_call);
+}
+
+// The errno value for a Windows error, as a POSIX system tells the same condition.
+int error_of(DWORD code)
+{
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILE_TOO_LARGE:
+        return EFBIG;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:  // the pipe is being closed
+    case ERROR_PIPE_NOT_CONNECTED:
+        return EPIPE;
+    case ERROR_INVALID_HANDLE:
+        return EBADF;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+        return ENOMEM;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_INVALID_PARAMETER:
+        return EINVAL;
+    case ERROR_OPERATION_ABORTED:  // a console read cut short by Ctrl-C, whose handler then ends the program
+        return EINTR;
+    default:
+        return EIO;
+    }
+}
+
+// A read or write refused on a handle not open for it is, as on POSIX, a bad descriptor.
+int transfer_error(DWORD code)
+{
+    return code == ERROR_ACCESS_DENIED ? EBADF : error_of(code);
+}
+
+}  // namespace
+
+void start_up()
+{
+    // A failure is told by the call that meets it, never by a dialog box waiting for a click.
+    UINT quiet = SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX;
+    SetErrorMode(SetErrorMode(quiet) | quiet);
+    // No signal needs ignoring: a write to a pipe whose reader has gone simply fails, told as EPIPE. A
+    // standard stream the program was started without reads as empty (input), refuses every write
+    // (output) or takes it to nowhere (error), as on POSIX; a report's handle is never taken for one.
+    const DWORD streams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (int stream = 0; stream <= 2; ++stream) {
+        HANDLE handle = GetStdHandle(streams[stream]);
+        standard_handles[stream] = handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+    }
+    DWORD mode;
+    input_is_console = standard_handles[standard_input] && GetConsoleMode(standard_handles[standard_input], &mode);
+    console_end = ConsoleEnd();
+    console_ended = false;
+}
+
+Moved read_input(char* buffer, std::size_t size)
+{
+    HANDLE input = standard_handles[standard_input];
+    if (!input || console_ended)
+        return {0, 0};
+    DWORD got = 0;
+    if (!ReadFile(input, buffer, call_size(size), &got, nullptr)) {
+        DWORD code = GetLastError();
+        // The writing end of a pipe closed: the end of input.
+        if (code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED || code == ERROR_HANDLE_EOF)
+            return {0, 0};
+        // A pipe left non-blocking, with nothing in it yet.
+        if (code == ERROR_NO_DATA)
+            return {0, EAGAIN};
+        return {0, transfer_error(code)};
+    }
+    std::size_t bytes = got;
+    if (input_is_console) {
+        // Windows' own console read may already give nothing for a line that begins with Ctrl-Z.
+        bytes = got == 0 ? 0 : console_end.before_end(buffer, got);
+        console_ended = bytes == 0 || console_end.ended();
+        if (bytes == 0)
+            return {0, 0};
+    }
+    return {bytes, 0};
+}
+
+bool input_ready()
+{
+    HANDLE input = standard_handles[standard_input];
+    if (!input || console_ended)
+        return true;
+    switch (GetFileType(input)) {
+    case FILE_TYPE_DISK:
+        return true;
+    case FILE_TYPE_PIPE: {
+        DWORD available = 0;
+        if (PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr))
+            return available > 0;
+        // A pipe whose writer has gone ends at once; one that cannot be looked into (wine's pipes) may
+        // make the read wait.
+        DWORD code = GetLastError();
+        return code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED;
+    }
+    default:
+        // A console read waits for Enter; so may any other device.
+        return false;
+    }
+}
+
+int wait_for_input()
+{
+    HANDLE input = standard_handles[standard_input];
+    if (!input)
+        return 0;
+    // Only a pipe left non-blocking has nothing yet, and no handle tells when a pipe has something: it is
+    // looked into again a little later, until a byte has come or the writer has gone.
+    if (GetFileType(input) == FILE_TYPE_PIPE) {
+        for (;;) {
+            DWORD available = 0;
+            if (!PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr) || available > 0)
+                return 0;
+            Sleep(10);
+        }
+    }
+    Sleep(10);
+    return 0;
+}
+
+Moved write(File file, const char* bytes, std::size_t size)
+{
+    HANDLE output = handle_of(file);
+    if (!output) {
+        if (file == standard_error)
+            return {size, 0};
+        return {0, EBADF};
+    }
+    DWORD put = 0;
+    if (!WriteFile(output, bytes, call_size(size), &put, nullptr))
+        return {0, transfer_error(GetLastError())};
+    // A pipe left non-blocking takes nothing while it is full.
+    if (put == 0)
+        return {0, EAGAIN};
+    return {put, 0};
+}
+
+int wait_for_output(File)
+{
+    // Nothing tells when a full pipe has room again: it is tried again a little later.
+    Sleep(10);
+    return 0;
+}
+
+Opened create_report(const char* name)
+{
+    // Named by its bytes, as given: no conversion of the name. Others may read it, or delete it, while it
+    // is written. An existing file is opened and emptied, as on POSIX, rather than replaced: it keeps its
+    // attributes (a hidden one stays hidden, where replacing it would be refused), and a device, which
+    // cannot be emptied, is written as it is.
+    HANDLE report = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (report == INVALID_HANDLE_VALUE) {
+        DWORD code = GetLastError();
+        // Windows refuses to write a directory as it refuses a read-only file; POSIX tells them apart.
+        if (code == ERROR_ACCESS_DENIED) {
+            DWORD attributes = GetFileAttributesA(name);
+            if (attributes != INVALID_FILE_ATTRIBUTES && attributes & FILE_ATTRIBUTE_DIRECTORY)
+                return {-1, EISDIR};
+        }
+        return {-1, error_of(code)};
+    }
+    if (GetFileType(report) == FILE_TYPE_DISK && !SetEndOfFile(report)) {
+        int error = error_of(GetLastError());
+        CloseHandle(report);
+        return {-1, error};
+    }
+    File file = static_cast<File>(reinterpret_cast<std::intptr_t>(report));
+    if (file <= 2 || report_handle(file) != report) {
+        CloseHandle(report);
+        return {-1, EMFILE};
+    }
+    return {file, 0};
+}
+
+int close_report(File file)
+{
+    return CloseHandle(handle_of(file)) ? 0 : error_of(GetLastError());
+}
+
+bool is_terminal(File file)
+{
+    HANDLE handle = handle_of(file);
+    DWORD mode;
+    return handle && GetConsoleMode(handle, &mode);
+}
+
+const char* error_text(int error)
+{
+    // The texts of a POSIX system's C library, so that a warning reads the same on every platform.
+    switch (error) {
+    case EPERM: return "Operation not permitted";
+    case ENOENT: return "No such file or directory";
+    case EINTR: return "Interrupted system call";
+    case EIO: return "Input/output error";
+    case ENXIO: return "No such device or address";
+    case EBADF: return "Bad file descriptor";
+    case EAGAIN: return "Resource temporarily unavailable";
+    case ENOMEM: return "Cannot allocate memory";
+    case EACCES: return "Permission denied";
+    case EBUSY: return "Device or resource busy";
+    case EEXIST: return "File exists";
+    case ENOTDIR: return "Not a directory";
+    case EISDIR: return "Is a directory";
+    case EINVAL: return "Invalid argument";
+    case ENFILE: return "Too many open files in system";
+    case EMFILE: return "Too many open files";
+    case EFBIG: return "File too large";
+    case ENOSPC: return "No space left on device";
+    case ESPIPE: return "Illegal seek";
+    case EROFS: return "Read-only file system";
+    case EPIPE: return "Broken pipe";
+    case ENAMETOOLONG: return "File name too long";
+    default: return std::strerror(error);
+    }
+}
+
+}  // namespace os

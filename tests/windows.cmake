@@ -1,0 +1,90 @@
+# The tests of a build for Windows. Built here with MinGW-w64, they run on this system under the emulator
+# that CMAKE_CROSSCOMPILING_EMULATOR names (wine): CTest starts each test program built here through it;
+# the host's Python and the tools it runs stay native, and are handed the emulator to start a program with.
+if(NOT WIN32)
+  return()
+endif()
+
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set_target_properties(Python3::Interpreter PROPERTIES CROSSCOMPILING_EMULATOR "")
+  set(emulator_environment ${CMAKE_CROSSCOMPILING_EMULATOR})
+  list(POP_BACK emulator_environment emulator_program)
+  get_filename_component(emulator_name ${emulator_program} NAME)
+endif()
+
+# The first program that wine starts starts its session: its server and the Windows services, which stay
+# a while after that program and keep its standard output and error open. A test whose program happened
+# to be that first one would wait on them, for as long as other tests keep the session going. So the
+# session is started when CTest reads the tests, before any runs and apart from their output (making the
+# prefix on the very first start, which takes seconds), and kept for a minute after its last program.
+# The unit tests are listed only then too, instead of while building.
+if(emulator_name MATCHES "^wine")
+  find_program(WINESERVER wineserver REQUIRED)
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+  function(quoted out)
+    set(words "")
+    foreach(word IN LISTS ARGN)
+      string(APPEND words " [==[${word}]==]")
+    endforeach()
+    set(${out} "${words}" PARENT_SCOPE)
+  endfunction()
+  quoted(server ${emulator_environment} ${WINESERVER})
+  quoted(emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set(log ${CMAKE_CURRENT_BINARY_DIR}/wine-session.log)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/wine-session.cmake
+"# Made by tests/windows.cmake: starts wine's session for the tests when CTest reads them. A server left
+# from an earlier run may end with its last program: a fresh one, detached from every pipe.
+execute_process(COMMAND${server} -k INPUT_FILE /dev/null OUTPUT_QUIET ERROR_QUIET)
+execute_process(COMMAND${server} -w INPUT_FILE /dev/null OUTPUT_QUIET ERROR_QUIET TIMEOUT 30)
+execute_process(COMMAND${server} -p60 INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
+execute_process(COMMAND${emulator} wineboot --init INPUT_FILE /dev/null OUTPUT_FILE [==[${log}]==]
+                ERROR_FILE [==[${log}]==] RESULT_VARIABLE booted TIMEOUT 300)
+if(NOT booted EQUAL 0)
+  message(WARNING \"wine did not start (\${booted}): see ${log}\")
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/wine-session.cmake)
+endif()
+
+# Listed but not run: what needs what Windows does not have, a pseudo-terminal (and SIGKILL, to kill a
+# program at its prompt), /dev/full as standard output or standard streams left non-blocking; and the
+# Linux installation and packages (the .deb checked by lintian, a build without the tests), in whose
+# place install/windows-zip checks the .zip. Done once every test of this directory is there; a name
+# not among them is passed over.
+function(disable_posix_only_tests)
+  set(tests install/fresh-prefix install/packages install/lintian install/without-tests)
+  foreach(program IN ITEMS ketralis corvalin fennimar)
+    foreach(check IN ITEMS prompts-shown-before-waiting warning-on-terminal killed-after-student
+                           standard-output-full non-blocking-streams)
+      list(APPEND tests ${program}/${check})
+    endforeach()
+  endforeach()
+  foreach(test IN LISTS tests)
+    if(TEST ${test})
+      set_tests_properties(${test} PROPERTIES DISABLED TRUE)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL disable_posix_only_tests)
+
+# The .zip holds what it must, and each program runs from where it unpacks.
+add_test(NAME install/windows-zip
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_windows_package.py
+                 ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${CPACK_PACKAGE_NAME} ${PROJECT_VERSION}
+                 ${PROJECT_SOURCE_DIR} ketralis=Stugrade.txt corvalin=StuGPA.txt fennimar=StuData.txt
+                 -- ${CMAKE_CROSSCOMPILING_EMULATOR})
+
+# On a Windows console, Ctrl-Z and Enter end the input, as the end of a file does. Each case's input stops
+# where the program waits for more.
+if(emulator_name MATCHES "^wine")
+  set(report_ketralis Stugrade.txt)
+  set(report_corvalin StuGPA.txt)
+  set(report_fennimar StuData.txt)
+  foreach(session ketralis/eof-at-continue corvalin/eof-continue fennimar/end-at-question)
+    string(REGEX MATCH "^[a-z]+" program ${session})
+    add_test(NAME ${program}/console-ctrl-z-ends-input
+             COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/console_ctrl_z.py $<TARGET_FILE:${program}>
+                     ${CMAKE_CURRENT_SOURCE_DIR}/${session} ${report_${program}} ${CMAKE_CROSSCOMPILING_EMULATOR})
+  endforeach()
+endif()
