@@ -8,6 +8,7 @@
 #include <cstring>  // std::memchr, std::memcpy
 #include <limits>
 #include <string_view>
+#include <utility>  // std::exchange
 
 #include "output.h"
 #include "system.h"
@@ -21,6 +22,8 @@ void Input::start() noexcept
     lines_ = 0;
     answer_at_ = no_answer;
     answer_head_size_ = 0;
+    telling_ = false;
+    untold_error_ = 0;
 }
 
 // Refills the empty buffer. Output still pending is written out first, but only when the read is about
@@ -44,6 +47,9 @@ bool Input::fill()
         os::Moved got = os::read_input(buffer_, buffer_size);
         if (got.bytes > 0) {
             filled_ = got.bytes;
+            // An answer typed on a terminal ends with Enter, which ended the line on the screen.
+            if (os::is_terminal(os::standard_input))
+                console.line_ended();
             return true;
         }
         int error = got.error;
@@ -58,7 +64,9 @@ bool Input::fill()
         }
         // Input that cannot be read any further ends like an ordinary end of file, but not silently.
         ended_ = true;
-        if (error != 0)
+        if (error != 0 && telling_)
+            untold_error_ = error;
+        else if (error != 0)
             warn_failure("read", "standard input", error);
         return false;
     }
@@ -143,8 +151,10 @@ void Input::tell_rejected()
     size += consumed;
     std::size_t line = answer_line_;
     answer_at_ = no_answer;  // a refill from here on has nothing to keep
+    telling_ = true;
     for (int c; size < told_size && (c = peek()) >= 0 && !is_whitespace(c); advance())
         answer[size++] = static_cast<char>(c);
+    telling_ = false;
 
     // Printable ASCII as it stands, every other byte as \xHH.
     char shown[4 * told_size];
@@ -164,6 +174,8 @@ void Input::tell_rejected()
     char number[24];
     std::string_view line_text(number, static_cast<std::size_t>(std::to_chars(number, number + sizeof number, line).ptr - number));
     warn({"line ", line_text, ": '", std::string_view(shown, shown_size), "' is not a number"});
+    if (untold_error_ != 0)
+        warn_failure("read", "standard input", std::exchange(untold_error_, 0));
 }
 
 Read Input::read_word(char* field, std::size_t capacity)

@@ -77,6 +77,9 @@ private:
     // The beginning of that answer, when a refill took it out of the buffer.
     std::size_t answer_head_size_ = 0;
     char answer_head_[told_size];
+    // While a rejected answer is being told, a read error is told after it, as it came after it.
+    bool telling_ = false;
+    int untold_error_ = 0;
     char buffer_[buffer_size];
 };
 

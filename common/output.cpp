@@ -42,7 +42,7 @@ void warn(std::initializer_list<std::string_view> parts)
 {
     // On a terminal the warning then comes after the dialogue written so far, not ahead of it.
     console.flush();
-    if (!console.at_line_start() && os::is_terminal(os::standard_error))
+    if (!console.at_line_start() && os::is_terminal(os::standard_error) && os::is_terminal(os::standard_output))
         error_output << "\n";
     error_output << program_name << ": ";
     for (std::string_view part : parts)
@@ -95,8 +95,13 @@ void Output::flush()
 void Output::put_raw(const char* bytes, std::size_t size)
 {
     while (size > 0 && !failed_) {
-        if (used_ == buffer_size_)
+        if (used_ == buffer_size_) {
+            // Writing the console may wait on a slow reader: the finished rows of the reports go to
+            // disk first, so that a program stopped there has kept them.
+            if (this == &console)
+                Report::flush_all();
             flush();
+        }
         std::size_t room = std::min(size, buffer_size_ - used_);
         std::memcpy(buffer_ + used_, bytes, room);
         used_ += room;
@@ -175,11 +180,16 @@ void start_output(const char* name)
     error_output.restart();
 }
 
-void flush_pending_output()
+void Report::flush_all()
 {
-    console.flush();
     for (Report* report = first_open_report; report; report = report->next_open_)
         report->flush();
+}
+
+void flush_pending_output()
+{
+    Report::flush_all();
+    console.flush();
 }
 
 int finish_console()

@@ -37,6 +37,8 @@ public:
     void flush();
     // Tells whether the last byte written, if any, ends a line: a warning can then follow on a line of its own.
     bool at_line_start() const noexcept { return (used_ > 0 ? buffer_[used_ - 1] : last_flushed_) == '\n'; }
+    // Takes the line on the screen as ended by other means: the Enter of an answer typed on a terminal.
+    void line_ended() noexcept { last_flushed_ = '\n'; }
 
 protected:
     ~Output() = default;
@@ -96,23 +98,25 @@ public:
     explicit Report(const char* file_name);
     ~Report();
 
+    // Writes out every open report.
+    static void flush_all();
+
 private:
     Report* next_open_ = nullptr;
-    friend void flush_pending_output();
 };
 
 // Starts the output of the program called `name`: warnings name it, the console holds nothing yet, and
 // no failure has been seen.
 void start_output(const char* name);
 
-// Writes one line to standard error: the program's name, ": " and `parts`. On a terminal it starts on a
-// line of its own when the console text before it has not ended its line.
+// Writes one line to standard error: the program's name, ": " and `parts`. When standard error and the
+// console are terminals, it starts on a line of its own if the console's last line has not been ended.
 void warn(std::initializer_list<std::string_view> parts);
 
 // Warns that `name` could not be `doing` (created, written, read) and why; the exit status becomes 1.
 void warn_failure(const char* doing, const char* name, int error);
 
-// Writes out the console and every open report; called before the program waits for input.
+// Writes out every open report and the console; called before the program waits for input.
 void flush_pending_output();
 
 // Writes out the console and returns the program's exit status: 1 if any output could not be written or

@@ -315,7 +315,7 @@ TEST(Input, HandlesEachFaultOfTheSystem)
         {{Call::read_input, 1, fake::one_byte}, "12 ab 34 ", ""},
         {{Call::read_input, 2, fake::one_byte}, "12 ab 34 ", ""},
         {{Call::read_input, 1, EAGAIN}, "12 ab 34 ", ""},
-        {{Call::input_ready, 1, EAGAIN}, "12 ab 34 ", ""},
+        {{Call::input_ready, 1, fake::one_byte}, "12 ab 34 ", ""},
         {{Call::wait_for_input, 1, EINTR}, "12 ab 34 ", ""},
         {{Call::read_input, 1, EIO}, "", "tester: cannot read standard input: Input/output error\n"},
         {{Call::read_input, 3, EIO}, "12 ab ", "tester: cannot read standard input: Input/output error\n"},
@@ -435,6 +435,20 @@ TEST(RejectAnswer, WithNoNumberBegunTellsNothing)
     EXPECT_TRUE(answers.input().reject_answer());
     EXPECT_EQ(answers.next_word(), "(end)");
     EXPECT_EQ(fake::written(os::standard_error), "tester: line 2: 'four' is not a number\n");
+}
+
+TEST(RejectAnswer, AReadErrorWhileTheAnswerIsToldIsToldAfterIt)
+{
+    Answers answers("7\nab", fake::Delivery::line_at_a_time);
+    fake::inject({fake::Call::read_input, 3, EIO});  // the read after "ab", to see where the answer ends
+    integer value = 0;
+    ASSERT_EQ(answers.input().read_integer(value), Read::answered);
+    ASSERT_EQ(answers.input().read_integer(value), Read::malformed);
+    EXPECT_FALSE(answers.input().reject_answer());
+    EXPECT_EQ(fake::written(os::standard_error),
+              "tester: line 2: 'ab' is not a number\n"
+              "tester: cannot read standard input: Input/output error\n");
+    EXPECT_EQ(finish_console(), 1);
 }
 
 TEST(RejectAnswer, SaysNothingOnATerminal)

@@ -64,6 +64,17 @@ TEST_F(OutputTest, ConsoleKeepsTheOrderOfWrites)
     EXPECT_EQ(fake::written(os::standard_output), "\nPrompt: 3: 0.25B\tend");
 }
 
+// The console may wait on a slow reader when its buffer is full: the reports' finished rows are on disk
+// before it writes.
+TEST_F(OutputTest, AFullConsoleWritesTheReportsFirst)
+{
+    Report otpt{"report.txt"};
+    otpt << "\nfinished row";
+    console << std::string(64 * 1024, 'x') << "y";
+    EXPECT_EQ(fake::written(os::standard_output), std::string(64 * 1024, 'x'));
+    EXPECT_EQ(fake::file("report.txt"), "\r\nfinished row");
+}
+
 // Faults that only delay a write change nothing of what is written, nor the exit status.
 TEST_F(OutputTest, InterruptedPartialAndNotReadyWritesLoseNothing)
 {
@@ -93,8 +104,8 @@ TEST_F(OutputTest, InterruptedPartialAndNotReadyWritesLoseNothing)
         EXPECT_EQ(finish_console(), 0);
         EXPECT_TRUE(fake::fault_met().has_value());
         EXPECT_EQ(fake::written(os::standard_error), "");
-        EXPECT_TRUE(fake::written(os::standard_output) == expected_console);
-        EXPECT_TRUE(fake::file("report.txt") == expected_report);
+        EXPECT_EQ(fake::written(os::standard_output), expected_console);
+        EXPECT_EQ(fake::file("report.txt"), expected_report);
     }
 }
 
@@ -118,9 +129,9 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
         {{Call::write, 1, ENOSPC}, "tester: cannot write report.txt: No space left on device\n", "\nfirst\nsecond",
          ""},
         {{Call::write, 1, EFBIG}, "tester: cannot write report.txt: File too large\n", "\nfirst\nsecond", ""},
-        {{Call::write, 3, EIO}, "tester: cannot write report.txt: Input/output error\n", "\nfirst\nsecond",
+        {{Call::write, 2, EIO}, "tester: cannot write report.txt: Input/output error\n", "\nfirst\nsecond",
          "\r\nrow one"},
-        {{Call::write, 2, EPIPE}, "tester: cannot write standard output: Broken pipe\n", "", "\r\nrow one\r\nrow two"},
+        {{Call::write, 3, EPIPE}, "tester: cannot write standard output: Broken pipe\n", "", "\r\nrow one\r\nrow two"},
         {{Call::write, 4, ENOSPC}, "tester: cannot write standard output: No space left on device\n", "\nfirst",
          "\r\nrow one\r\nrow two"},
         {{Call::close_report, 1, EIO}, "tester: cannot write report.txt: Input/output error\n", "\nfirst\nsecond",
@@ -148,7 +159,7 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
             flush_pending_output();  // the report's first write
             console << "\nfirst";
             otpt << "\nrow two";
-            flush_pending_output();  // the console's, then the report's
+            flush_pending_output();  // the report's, then the console's
             console << "\nsecond";
         }
         EXPECT_EQ(finish_console(), 1);  // the console's last write
@@ -164,27 +175,43 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
 TEST_F(OutputTest, AWarningFollowsTheConsoleTextBeforeIt)
 {
     struct Case {
-        bool terminal;
+        bool terminals;     // standard output and standard error are terminals
+        const char* typed;  // an answer typed on the terminal after the console text, or none
         const char* console;
         const char* screen;
     };
-    // Only on a terminal does a warning start a line of its own; in a file or a pipe it is as written.
+    // Only where the console's text is on the same screen does a warning start a line of its own, and
+    // not when the Enter of a typed answer has ended the line already.
     const Case cases[] = {
-        {true, "\nWelcome", "\nWelcome\ntester: cannot create report.txt: Is a directory\n"},
-        {true, "\nWelcome\n", "\nWelcome\ntester: cannot create report.txt: Is a directory\n"},
-        {true, "", "tester: cannot create report.txt: Is a directory\n"},
-        {false, "\nWelcome", "\nWelcometester: cannot create report.txt: Is a directory\n"},
+        {true, nullptr, "\nWelcome", "\nWelcome\ntester: cannot create report.txt: Is a directory\n"},
+        {true, nullptr, "\nWelcome\n", "\nWelcome\ntester: cannot create report.txt: Is a directory\n"},
+        {true, nullptr, "", "tester: cannot create report.txt: Is a directory\n"},
+        {true, "Biology\n", "\nEnter Major: ", "\nEnter Major: tester: cannot create report.txt: Is a directory\n"},
+        {false, nullptr, "\nWelcome", "\nWelcometester: cannot create report.txt: Is a directory\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.terminal ? "terminal, " : "pipe, ") << '"' << c.console << '"');
-        fake::start("");
-        fake::set_terminal(os::standard_error, c.terminal);
+        SCOPED_TRACE(testing::Message() << (c.terminals ? "terminal, " : "pipe, ") << '"' << c.console << '"');
+        fake::start(c.typed ? c.typed : "", fake::Delivery::line_at_a_time);
+        for (os::File file : {os::standard_input, os::standard_output, os::standard_error})
+            fake::set_terminal(file, c.terminals);
         fake::inject({Call::create_report, 1, EISDIR});
         start_console("tester");
         console << c.console;
+        if (c.typed) {
+            char answer[16];
+            ASSERT_EQ(console_input.read_word(answer, sizeof answer), Read::answered);
+        }
         Report otpt{"report.txt"};
         EXPECT_EQ(fake::screen(), c.screen);
     }
+    // Standard output sent elsewhere: the warning on the terminal follows nothing of it.
+    fake::start("");
+    fake::set_terminal(os::standard_error, true);
+    fake::inject({Call::create_report, 1, EISDIR});
+    start_console("tester");
+    console << "\nWelcome";
+    Report otpt{"report.txt"};
+    EXPECT_EQ(fake::written(os::standard_error), "tester: cannot create report.txt: Is a directory\n");
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ std::string file_bytes(const std::string& path)
 struct Outcome {
     std::string out;
     std::string err;
+    std::string screen;  // both, in the order written
     std::optional<std::string> report;
     int status;
     std::optional<os::File> fault_met;
@@ -43,7 +44,7 @@ Outcome run(std::string_view input, fake::Delivery delivery, const std::vector<f
     for (const fake::Fault& fault : faults)
         fake::inject(fault);
     int status = run_program();
-    return {fake::written(os::standard_output), fake::written(os::standard_error),
+    return {fake::written(os::standard_output), fake::written(os::standard_error), fake::screen(),
             fake::file(tested_program().report), status, fake::fault_met()};
 }
 
@@ -187,6 +188,11 @@ TEST_P(Sweep, EveryCallFailedInTurn)
                     EXPECT_EQ(faulty.out, ended.out);
                     EXPECT_EQ(faulty.report, ended.report);
                     expect_warning(faulty, ended, warning("read", "standard input", error));
+                    // Taken out of the screen, the warning leaves the ended run's screen: nothing else moved.
+                    std::string screen = faulty.screen;
+                    std::size_t at = screen.find(warning("read", "standard input", error));
+                    ASSERT_NE(at, std::string::npos);
+                    EXPECT_EQ(screen.erase(at, warning("read", "standard input", error).size()), ended.screen);
                 } else if (*faulty.fault_met == os::standard_error) {
                     // Standard error itself failing leaves nothing to tell, and changes nothing else.
                     EXPECT_EQ(faulty.out, clean_.out);
