@@ -44,6 +44,17 @@ Read discard()
     return discarded ? Read::answered : Read::ended;
 }
 
+// Drops a malformed number as the dialogue does: the line that tells it must be the reference's.
+Read reject()
+{
+    std::size_t told = fake::written(os::standard_error).size();
+    bool discarded = reader->reject_answer();
+    std::string note;
+    CHECK(reference->reject_answer("tester", note) == discarded);
+    CHECK(fake::written(os::standard_error).substr(told) == note);
+    return discarded ? Read::answered : Read::ended;
+}
+
 // One read of the given kind, with every check that holds for its result. Returns how it went; a discard
 // that meets the end of input counts as ended.
 Read read_once(Kind kind, std::size_t capacity)
@@ -60,9 +71,11 @@ Read read_once(Kind kind, std::size_t capacity)
         std::size_t length = static_cast<std::size_t>(static_cast<const char*>(zero) - field.get());
         for (std::size_t i = 0; i < length; ++i)
             CHECK(!is_whitespace(static_cast<unsigned char>(field[i])));
+        // A word is never empty where a whole character of up to four bytes fits its field; in a smaller
+        // one, a first character cut apart goes whole.
         if (read == Read::ended)
             CHECK(length == 0);
-        else if (capacity > 1)
+        else if (capacity > 4)
             CHECK(length > 0);
         std::string expected;
         CHECK(reference->read_word(expected, capacity) == read);
@@ -136,8 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reference = &plain;
 
     // Every round that does not end takes at least one byte: an answer has at least one character, and a
-    // malformed number is followed, as in the dialogue, by discarding its line through the line feed. So
-    // the input must have ended after at most as many rounds as it has bytes.
+    // malformed number is followed, as in the dialogue, by rejecting it, which discards its line through
+    // the line feed. So the input must have ended after at most as many rounds as it has bytes.
     for (std::size_t round = 0;; ++round) {
         CHECK(round <= console.size());
         Kind kind = Kind(round % 5);
@@ -149,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         Read read = read_once(kind, capacity);
         if (read == Read::malformed)
-            read = discard();
+            read = reject();
         if (read == Read::ended)
             break;
     }

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -17,15 +19,26 @@ class ReferenceReader {
 public:
     explicit ReferenceReader(std::string_view text) : text_(text) {}
 
-    // The word, cut to `capacity` - 1 characters; nothing at the end of input.
+    // The word, cut to `capacity` - 1 bytes, and before a well-formed UTF-8 character that the cut would
+    // split; nothing at the end of input.
     Read read_word(std::string& word, std::size_t capacity)
     {
         word.clear();
         if (!skip_whitespace())
             return Read::ended;
-        for (; at_ < text_.size() && !is_whitespace(next()); ++at_)
-            if (word.size() + 1 < capacity)
-                word += text_[at_];
+        std::size_t start = at_;
+        while (at_ < text_.size() && !is_whitespace(next()))
+            ++at_;
+        std::string_view whole = text_.substr(start, at_ - start);
+        std::size_t cut = capacity > 0 ? std::min(whole.size(), capacity - 1) : 0;
+        // The characters from the word's start: one that runs across the cut goes whole.
+        for (std::size_t i = 0; i < cut;) {
+            std::size_t length = utf8_length(whole.substr(i));
+            if (length > 1 && i + length > cut)
+                cut = i;
+            i += length;
+        }
+        word = whole.substr(0, cut);
         return Read::answered;
     }
 
@@ -33,6 +46,7 @@ public:
     {
         if (!skip_whitespace())
             return Read::ended;
+        answer_ = at_;
         bool negative = false;
         if (next() == '+' || next() == '-')
             negative = text_[at_++] == '-';
@@ -67,6 +81,7 @@ public:
         if (!skip_whitespace())
             return Read::ended;
         std::size_t start = at_;
+        answer_ = at_;
         if (next() == '+' || next() == '-')
             ++at_;
         std::size_t digits = skip_digits();
@@ -108,7 +123,49 @@ public:
         return line_feed != std::string_view::npos;
     }
 
+    // The line that tells the malformed number just read, as written when standard input is not a
+    // terminal; then the rest of its line is discarded.
+    bool reject_answer(const char* program, std::string& note)
+    {
+        std::size_t end = answer_;
+        while (end < text_.size() && end - answer_ < 40 && !is_whitespace(static_cast<unsigned char>(text_[end])))
+            ++end;
+        std::size_t line = 1;
+        for (std::size_t i = 0; i < answer_; ++i)
+            line += text_[i] == '\n';
+        note = std::string(program) + ": line " + std::to_string(line) + ": '";
+        for (std::size_t i = answer_; i < end; ++i) {
+            auto byte = static_cast<unsigned char>(text_[i]);
+            if (byte >= ' ' && byte <= '~') {
+                note += static_cast<char>(byte);
+            } else {
+                char escaped[5];
+                std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+                note += escaped;
+            }
+        }
+        note += "' is not a number\n";
+        return discard_line();
+    }
+
 private:
+    // The length of the well-formed UTF-8 character that `text` begins with, or 1 when it begins none.
+    static std::size_t utf8_length(std::string_view text)
+    {
+        auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+        auto in = [](unsigned char b, unsigned char low, unsigned char high) { return b >= low && b <= high; };
+        unsigned char lead = byte(0);
+        std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 1;
+        unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (length > 1 && !in(byte(1), low, high))
+            return 1;
+        for (std::size_t i = 2; i < length; ++i)
+            if (!in(byte(i), 0x80, 0xBF))
+                return 1;
+        return length;
+    }
+
     int next() const { return at_ < text_.size() ? static_cast<unsigned char>(text_[at_]) : -1; }
 
     bool skip_whitespace()
@@ -134,4 +191,5 @@ private:
 
     std::string_view text_;
     std::size_t at_ = 0;
+    std::size_t answer_ = 0;  // where the last number began
 };

@@ -7,10 +7,12 @@ it.
 
 At each wait and at the end, the screen with the warning taken out must be the case's standard output
 so far (at the end: all of it), and the warning must come after the welcome lines (the opening: the case's
-output up to the line of its first prompt). The warning may begin with one line feed of its own, to start
-on a line of its own when the text before it does not end one. With --before-first-prompt, the program
-creates its report before it asks anything: the screen at the first wait must then be the opening, the
-warning and the first prompt, in that order.
+output up to the line of its first prompt). The warning starts a line of its own. With
+--before-first-prompt, the program creates its report before it asks anything: the screen at the first
+wait must then be the opening, a line feed that ends its last line, the warning and the first prompt, in
+that order. Without it, the report is created right after an answer was typed, whose Enter has ended the
+line already: the warning follows the prompt's text with no line feed of its own (the terminal does not
+echo here, so the typed answer is not on the screen).
 
 Usage: warning_on_terminal.py PROGRAM CASE_DIR REPORT_NAME [--before-first-prompt]
 """
@@ -99,6 +101,11 @@ def main():
                 os.waitpid(pid, 0)
             os.close(fd)
     check(bytes(screen), warning, expected, opening, True, "at the end")
+    before = bytes(screen[:screen.find(warning)])
+    if before_first_prompt and before != opening + b"\n":
+        raise SystemExit(f"the warning does not start a line of its own after the opening: {before[-200:]!r}")
+    if not before_first_prompt and before.endswith(b"\n"):
+        raise SystemExit(f"the warning has a line feed of its own after a typed answer: {before[-200:]!r}")
     if os.waitstatus_to_exitcode(status) != 1:
         raise SystemExit(f"exit status {os.waitstatus_to_exitcode(status)}, expected 1")
     print(f"{len(answers)} answers typed; the warning came once, after the welcome lines, in its place")
