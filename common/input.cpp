@@ -172,8 +172,9 @@ void Input::tell_rejected()
         }
     }
     char number[24];
-    std::string_view line_text(number, static_cast<std::size_t>(std::to_chars(number, number + sizeof number, line).ptr - number));
-    warn({"line ", line_text, ": '", std::string_view(shown, shown_size), "' is not a number"});
+    char* number_end = std::to_chars(number, number + sizeof number, line).ptr;
+    warn({"line ", std::string_view(number, static_cast<std::size_t>(number_end - number)), ": '",
+          std::string_view(shown, shown_size), "' is not a number"});
     if (untold_error_ != 0)
         warn_failure("read", "standard input", std::exchange(untold_error_, 0));
 }

@@ -20,7 +20,10 @@ Report* first_open_report = nullptr;
 // Standard error, written like the console. If it cannot be written itself, nothing is left to tell.
 class ErrorOutput final : public Output {
 public:
-    ErrorOutput() noexcept : Output(os::standard_error, "standard error", false, error_buffer, sizeof error_buffer) {}
+    ErrorOutput() noexcept
+        : Output(os::standard_error, "standard error", false, error_buffer, sizeof error_buffer)
+    {
+    }
     using Output::restart;
 };
 ErrorOutput error_output;
@@ -29,7 +32,10 @@ ErrorOutput error_output;
 
 Console console;
 
-Console::Console() noexcept : Output(os::standard_output, "standard output", false, console_buffer, buffer_size) {}
+Console::Console() noexcept
+    : Output(os::standard_output, "standard output", false, console_buffer, buffer_size)
+{
+}
 
 void Output::restart() noexcept
 {

@@ -90,7 +90,11 @@ std::vector<fake::Fault> faults_for(Call call, std::size_t nth, int error)
 // How many times a run makes the calls that `call`'s faults count.
 std::size_t calls_swept(Call call, const std::vector<std::size_t>& counts)
 {
-    Call counted = call == Call::wait_for_input ? Call::read_input : call == Call::wait_for_output ? Call::write : call;
+    Call counted = call;
+    if (call == Call::wait_for_input)
+        counted = Call::read_input;
+    else if (call == Call::wait_for_output)
+        counted = Call::write;
     return counts[static_cast<std::size_t>(counted)];
 }
 
@@ -156,8 +160,8 @@ protected:
 
     std::string warning(const char* doing, const char* name, int error) const
     {
-        return std::string(tested_program().name) + ": cannot " + doing + " " + name + ": " + os::error_text(error) +
-               "\n";
+        return std::string(tested_program().name) + ": cannot " + doing + " " + name + ": " +
+               os::error_text(error) + "\n";
     }
 
     std::string input_;
@@ -173,8 +177,8 @@ TEST_P(Sweep, EveryCallFailedInTurn)
         // One call past the last, too: a fault that is never met must change nothing either.
         for (std::size_t nth = 1; nth <= calls_swept(call, counts_) + 1; ++nth) {
             for (int error : errors_of(call)) {
-                SCOPED_TRACE(testing::Message() << fake::name_of(call) << " call " << nth << ": "
-                                                << (error == fake::one_byte ? "one byte / not ready" : os::error_text(error)));
+                const char* what = error == fake::one_byte ? "one byte / not ready" : os::error_text(error);
+                SCOPED_TRACE(testing::Message() << fake::name_of(call) << " call " << nth << ": " << what);
                 Outcome faulty = run(input_, GetParam(), faults_for(call, nth, error));
                 ++runs;
                 if (!faulty.fault_met || changes_nothing(call, error)) {
@@ -206,7 +210,8 @@ TEST_P(Sweep, EveryCallFailedInTurn)
                     EXPECT_EQ(clean_.out.compare(0, faulty.out.size(), faulty.out), 0);
                 } else {
                     EXPECT_EQ(faulty.out, clean_.out);
-                    expect_warning(faulty, clean_, warning(call == Call::create_report ? "create" : "write", report, error));
+                    const char* doing = call == Call::create_report ? "create" : "write";
+                    expect_warning(faulty, clean_, warning(doing, report, error));
                     if (call == Call::create_report)
                         EXPECT_EQ(faulty.report, std::nullopt);
                     else if (call == Call::close_report)
