@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <ostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -226,6 +227,20 @@ TEST_P(Sweep, EveryCallFailedInTurn)
     }
     RecordProperty("runs", static_cast<int>(runs));
 }
+
+}  // namespace
+
+namespace fake {
+
+// How a delivery is named where a test's parameter is shown.
+void PrintTo(Delivery delivery, std::ostream* out)
+{
+    *out << (delivery == Delivery::at_once ? "all at once" : "a line at a time");
+}
+
+}  // namespace fake
+
+namespace {
 
 INSTANTIATE_TEST_SUITE_P(Delivered, Sweep, testing::Values(fake::Delivery::line_at_a_time, fake::Delivery::at_once),
                          [](const testing::TestParamInfo<fake::Delivery>& info) {
