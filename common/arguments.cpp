@@ -19,7 +19,7 @@ constexpr std::string_view shared_help_after_name =
     "\n"
     "Exit status: 0 if all went well; 1 if the report or standard output could not\n"
     "be written or standard input could not be read (a warning on standard error\n"
-    "names it); 2 for a bad argument.\n";
+    "names it, on a line of its own on a terminal); 2 for a bad argument.\n";
 
 // -h as well as --help, since it is what many people try first.
 constexpr std::string_view short_help_option = "-h";

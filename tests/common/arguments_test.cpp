@@ -26,7 +26,7 @@ const std::string help_text = "Usage: tester [-h | --help | --version]\nA progra
                               "\n"
                               "Exit status: 0 if all went well; 1 if the report or standard output could not\n"
                               "be written or standard input could not be read (a warning on standard error\n"
-                              "names it); 2 for a bad argument.\n";
+                              "names it, on a line of its own on a terminal); 2 for a bad argument.\n";
 
 struct Outcome {
     Start start;
