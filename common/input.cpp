@@ -48,7 +48,7 @@ bool Input::fill()
         if (got.bytes > 0) {
             filled_ = got.bytes;
             // An answer typed on a terminal ends with Enter, which ended the line on the screen.
-            if (os::is_terminal(os::standard_input))
+            if (buffer_[filled_ - 1] == '\n' && os::is_terminal(os::standard_input))
                 console.line_ended();
             return true;
         }

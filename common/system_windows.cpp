@@ -119,6 +119,11 @@ void start_up()
     const DWORD streams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
     for (int stream = 0; stream <= 2; ++stream) {
         HANDLE handle = GetStdHandle(streams[stream]);
+        // A handle handed down by a parent but not open in this process is none: a report created later
+        // could be given its value, and then take the dialogue.
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_UNKNOWN &&
+            GetLastError() == ERROR_INVALID_HANDLE)
+            handle = nullptr;
         standard_handles[stream] = handle == INVALID_HANDLE_VALUE ? nullptr : handle;
     }
     DWORD mode;
@@ -133,6 +138,7 @@ Moved read_input(char* buffer, std::size_t size)
     if (!input || console_ended)
         return {0, 0};
     DWORD got = 0;
+    SetLastError(ERROR_SUCCESS);
     if (!ReadFile(input, buffer, call_size(size), &got, nullptr)) {
         DWORD code = GetLastError();
         // The writing end of a pipe closed: the end of input.
@@ -145,6 +151,10 @@ Moved read_input(char* buffer, std::size_t size)
     }
     std::size_t bytes = got;
     if (input_is_console) {
+        // A console read cut short by Ctrl-C gives nothing, and succeeds: it is no end of input, but an
+        // interruption, after which the read is made again while the Ctrl-C handler ends the program.
+        if (got == 0 && GetLastError() == ERROR_OPERATION_ABORTED)
+            return {0, EINTR};
         // Windows' own console read may already give nothing for a line that begins with Ctrl-Z.
         bytes = got == 0 ? 0 : console_end.before_end(buffer, got);
         console_ended = bytes == 0 || console_end.ended();
@@ -187,7 +197,14 @@ int wait_for_input()
     if (GetFileType(input) == FILE_TYPE_PIPE) {
         for (;;) {
             DWORD available = 0;
-            if (!PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr) || available > 0)
+            if (!PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) {
+                // The writer gone: the read that follows meets the end. A pipe that cannot be looked
+                // into: the read is tried again, a little later rather than at once.
+                if (GetLastError() != ERROR_BROKEN_PIPE)
+                    Sleep(10);
+                return 0;
+            }
+            if (available > 0)
                 return 0;
             Sleep(10);
         }

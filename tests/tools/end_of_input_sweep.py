@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Runs a program on every cut of a complete session: the case's input cut after 0, 1, 2, ... bytes, up to
-the whole of it. Each run must end by itself within a second, with exit status 0 and nothing on standard
-error but the lines that tell answers not taken; its standard output must end with the closing lines, written once; its report, where there is one,
-must begin with a line break and hold line breaks only as carriage return and line feed. The rows kept never
-fall as the cut moves later, and the whole input gives exactly the case's standard output and report.
+the whole of it. Each run must end by itself within five seconds (a run takes a few milliseconds, but the
+sanitized and coverage builds run these alongside many other tests), with exit status 0 and nothing on
+standard error but the lines that tell answers not taken; its standard output must end with the closing
+lines, written once; its report, where there is one, must begin with a line break and hold line breaks
+only as carriage return and line feed. The rows kept never fall as the cut moves later, and the whole
+input gives exactly the case's standard output and report.
 
 The closing lines are taken from the case's expected standard output: from its last run of line feeds
 (the empty lines before the thank-you line) to its end. Whether the report must exist at every cut is
@@ -52,8 +54,8 @@ def report_faults(kept):
 def main():
     program, case, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     emulator = sys.argv[4:]
-    limit = 10 if emulator else 1
-    within = "ten seconds" if emulator else "a second"
+    limit = 10 if emulator else 5
+    within = "ten seconds" if emulator else "five seconds"
     answers = read(os.path.join(case, "input"))
     expected_stdout = read(os.path.join(case, "stdout"))
     expected_report = read(os.path.join(case, report))
