@@ -11,9 +11,8 @@ Usage: prompts_on_terminal.py PROGRAM CASE_DIR
 import os
 import sys
 import tempfile
-import time
 
-from terminal import drain, start, wait_for_read
+from terminal import start, wait_for_end, wait_for_read
 
 
 def main():
@@ -33,11 +32,7 @@ def main():
             if not whole_prompt:
                 raise SystemExit(f"waiting for answer {waits} while the screen ends with {shown[-200:]!r}")
             os.write(fd, answer)
-        deadline = time.monotonic() + 10
-        while drain(fd, screen, 0.5):
-            if time.monotonic() > deadline:
-                raise SystemExit("the program did not end within 10 seconds after its last answer")
-        _, status = os.waitpid(pid, 0)
+        status = wait_for_end(pid, fd, screen)
         os.close(fd)
     if bytes(screen) != expected:
         raise SystemExit(f"the screen differs from the expected output; it ends with {bytes(screen[-200:])!r}")

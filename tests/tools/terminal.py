@@ -54,6 +54,15 @@ def wait_for_read(pid, fd, screen):
     raise SystemExit(f"the program did not wait for an answer within 10 seconds; the screen ends {bytes(screen[-200:])!r}")
 
 
+def wait_for_end(pid, fd, screen):
+    """Adds what the program shows until it ends to `screen`, within 10 seconds; returns its wait status."""
+    deadline = time.monotonic() + 10
+    while drain(fd, screen, 0.5):
+        if time.monotonic() > deadline:
+            raise SystemExit("the program did not end within 10 seconds after its last answer")
+    return os.waitpid(pid, 0)[1]
+
+
 def start(program, work):
     pid, fd = pty.fork()
     if pid == 0:

@@ -20,10 +20,9 @@ import os
 import signal
 import sys
 import tempfile
-import time
 
 import case as cases
-from terminal import drain, start, wait_for_read
+from terminal import start, wait_for_end, wait_for_read
 
 
 def readings(screen, warning):
@@ -90,11 +89,7 @@ def main():
                     raise SystemExit(f"at the first prompt the screen is not the opening, the warning and the "
                                      f"prompt: {bytes(screen[-300:])!r}")
                 os.write(fd, answer)
-            deadline = time.monotonic() + 10
-            while drain(fd, screen, 0.5):
-                if time.monotonic() > deadline:
-                    raise SystemExit("the program did not end within 10 seconds after its last answer")
-            _, status = os.waitpid(pid, 0)
+            status = wait_for_end(pid, fd, screen)
         finally:
             if status is None:
                 os.kill(pid, signal.SIGKILL)
