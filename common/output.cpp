@@ -2,7 +2,6 @@
 
 #include <algorithm>  // std::min
 #include <cerrno>
-#include <memory>
 
 #include "format.h"
 
