@@ -26,10 +26,6 @@ import tempfile
 import case as cases
 
 
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
 
 def run_cut(command, answers, report, limit):
     """Runs the command on `answers` in a fresh directory: (stdout, stderr, status, report or None)."""
@@ -39,7 +35,7 @@ def run_cut(command, answers, report, limit):
         except subprocess.TimeoutExpired:
             return None
         path = os.path.join(work, report)
-        kept = read(path) if os.path.exists(path) else None
+        kept = cases.read_file(path)
         return run.stdout, run.stderr, run.returncode, kept
 
 
@@ -56,9 +52,9 @@ def main():
     emulator = sys.argv[4:]
     limit = 10 if emulator else 5
     within = "ten seconds" if emulator else "five seconds"
-    answers = read(os.path.join(case, "input"))
-    expected_stdout = read(os.path.join(case, "stdout"))
-    expected_report = read(os.path.join(case, report))
+    answers = cases.case_file(case, "input")
+    expected_stdout = cases.case_file(case, "stdout")
+    expected_report = cases.case_file(case, report)
     closing_at = [m.start() for m in re.finditer(rb"\n\n+", expected_stdout)][-1]
     closing = expected_stdout[closing_at:]
 

@@ -17,6 +17,7 @@ import signal
 import sys
 import tempfile
 
+import case as cases
 from terminal import start, wait_for_read
 
 EARLIER_REPORT = b"\r\nThe report of an earlier run\r\nwith two lines"
@@ -47,12 +48,8 @@ def report_killed_at(program, answers, report, following, students):
             os.kill(pid, signal.SIGKILL)
             os.waitpid(pid, 0)
             os.close(fd)
-        return (read(path) if os.path.exists(path) else None), bytes(screen)
+        return cases.read_file(path), bytes(screen)
 
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def main():
@@ -62,9 +59,9 @@ def main():
         arguments = arguments[1:]
     program, case, report = os.path.abspath(arguments[0]), arguments[1], arguments[2]
     following = arguments[3].encode()
-    answers = read(os.path.join(case, "input")).splitlines(keepends=True)
-    expected_stdout = read(os.path.join(case, "stdout"))
-    expected_report = read(os.path.join(case, report))
+    answers = cases.case_file(case, "input").splitlines(keepends=True)
+    expected_stdout = cases.case_file(case, "stdout")
+    expected_report = cases.case_file(case, report)
     lines = expected_report.split(b"\r\n")  # the empty first line, the header, the rule, then the rows
     students = len(lines) - 3
     failures = 0

@@ -14,17 +14,15 @@ import tempfile
 import threading
 import time
 
+import case as cases
 
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def main():
     program, case, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
-    answers = read(os.path.join(case, "input")).splitlines(keepends=True)
-    expected_stdout = read(os.path.join(case, "stdout"))
-    expected_report = read(os.path.join(case, report))
+    answers = cases.case_file(case, "input").splitlines(keepends=True)
+    expected_stdout = cases.case_file(case, "stdout")
+    expected_report = cases.case_file(case, report)
 
     in_read, in_write = os.pipe()
     out_read, out_write = os.pipe()
@@ -61,7 +59,7 @@ def main():
         stderr = process.stderr.read()
         status = process.wait(timeout=20)
         typist.join()
-        kept = read(os.path.join(work, report)) if os.path.exists(os.path.join(work, report)) else None
+        kept = cases.read_file(os.path.join(work, report))
 
     faults = []
     if bytes(shown) != expected_stdout:

@@ -18,10 +18,6 @@ import time
 import case as cases
 
 
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
 
 def feed(pipe, lines, pause):
     try:
@@ -51,13 +47,13 @@ def run(program, answers, report, pause):
                 process.kill()
             feeder.join()
         path = os.path.join(work, report)
-        return stderr, status, read(path) if os.path.exists(path) else None
+        return stderr, status, cases.read_file(path)
 
 
 def main():
     program, case, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
-    answers = read(os.path.join(case, "input"))
-    expected_report = read(os.path.join(case, report))
+    answers = cases.case_file(case, "input")
+    expected_report = cases.case_file(case, report)
     warning = f"{os.path.basename(program)}: cannot write standard output: No space left on device\n".encode()
     failures = 0
     for label, pause in (("answers ready at once", 0), ("answers one line at a time", 0.01)):
