@@ -13,7 +13,7 @@
 
 #include "banner.h"
 #include "dialogue.h"
-#include "output.h"
+#include "console.h"
 #include "types.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "arguments.h"
 
-#include "output.h"
+#include "console.h"
+#include "warnings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "banner.h"
 
-#include "output.h"
+#include "console.h"
 
 namespace {
 

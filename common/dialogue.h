@@ -5,8 +5,9 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "console.h"
 #include "input.h"
-#include "output.h"
+#include "report.h"
 #include "types.h"
 
 // The console input, on standard input.
@@ -16,6 +17,14 @@ extern Input console_input;
 // closed, or a pipe whose reader has gone, counts as one that cannot be written instead of ending the
 // program; a standard stream the program was started without is held open on nothing.
 void start_console(const char* name);
+
+// Warns of the error that ended `input`, if one did and it has not been told yet.
+void tell_read_error(Input& input);
+
+// Drops the malformed number just read from `input` and the rest of its line. When standard input is not
+// a terminal, where the question asked again would go unseen, a note first tells the answer and the line
+// it began on. Returns false if the end of input came first.
+bool reject_answer(Input& input);
 
 inline Read read_answer(integer& answer) { return console_input.read_integer(answer); }
 inline Read read_answer(real& answer) { return console_input.read_real(answer); }
@@ -37,15 +46,12 @@ bool ask(const Prompt& prompt, Answer& answer)
             prompt();
         else
             console << prompt;
-        switch (read_answer(answer)) {
-        case Read::answered:
-            return true;
-        case Read::ended:
+        Read read = read_answer(answer);
+        // An error that ended the read is told before anything said of its answer.
+        tell_read_error(console_input);
+        if (read != Read::malformed)
+            return read == Read::answered;
+        if (!reject_answer(console_input))
             return false;
-        case Read::malformed:
-            if (!console_input.reject_answer())
-                return false;
-            break;
-        }
     }
 }

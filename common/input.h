@@ -11,14 +11,32 @@ enum class Read {
     ended,      // the end of input came before the answer began
 };
 
+// What the reader tells whoever uses it, each when it happens: that it is about to wait for input that
+// has not come yet, and that a line typed on a terminal has come (its Enter ended the line on the screen).
+struct InputHooks {
+    void (*before_wait)() = nullptr;
+    void (*line_typed)() = nullptr;
+};
+
+// The beginning of a number answer that was not taken, as a note about it shows it.
+struct RejectedAnswer {
+    static constexpr std::size_t most = 40;
+    std::size_t line;  // the line of input it began on, from 1; 0 when no number had begun
+    std::size_t size;
+    char bytes[most];
+};
+
 // The console input: answers read one word, number or character at a time from standard input, through
-// a buffer of its own, leaving the rest of each line for the next read. Input that cannot be read is
-// warned about and then ends like an ordinary end of input.
+// a buffer of its own, leaving the rest of each line for the next read. Input that cannot be read ends
+// like an ordinary end of input, and the error is kept for the caller to tell.
 class Input {
 public:
     Input() noexcept = default;
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
+
+    // Starts reading afresh, nothing held and the end not met, telling `hooks` what happens.
+    void start(InputHooks hooks = {}) noexcept;
 
     // Reads one word into `field` of `capacity` bytes, the terminating zero included. Characters that do
     // not fit are read and dropped. At the end of input the field is left empty.
@@ -32,23 +50,18 @@ public:
     Read read_character(char& value);
     // Consumes the rest of the line through its line feed. Returns false if the end of input came first.
     bool discard_line();
-    // Drops a malformed number and the rest of its line, as discard_line does. When standard input is not
-    // a terminal, where the question asked again would go unseen, a line on standard error first tells
-    // the answer and the line of input it began on.
-    bool reject_answer();
-
-    // Starts reading afresh: nothing held, the end not met.
-    void start() noexcept;
+    // Reads on to the end of the malformed number just read (the next whitespace, or its first
+    // RejectedAnswer::most bytes) and returns it with its line; the rest of its line is left.
+    RejectedAnswer take_rejected();
+    // Returns the error that ended the input, once; 0 when there was none or it was taken already.
+    int take_error() noexcept;
 
 private:
     int peek();
     void advance() noexcept { ++next_; }
     bool skip_whitespace();
-    // Reads a real of any form, converted where it lies in the buffer or, when it runs past the end of the
-    // buffer or is too long or too large for that, by read_real_slowly.
+    // Reads a real of any form, a piece of the buffer at a time.
     Read read_real_in_general(real& value);
-    // Reads a real a byte at a time, gathering its digits in a bounded side buffer.
-    Read read_real_slowly(real& value);
     // Consumes a plus or minus sign if one comes next; tells whether it was a minus.
     bool take_sign();
     bool fill();
@@ -59,13 +72,12 @@ private:
         answer_line_ = lines_ + 1;
         answer_head_size_ = 0;
     }
-    void tell_rejected();
 
     static constexpr std::size_t buffer_size = 64 * 1024;
-    // As much of a rejected answer as its warning shows.
-    static constexpr std::size_t told_size = 40;
     static constexpr std::size_t no_answer = static_cast<std::size_t>(-1);
+    InputHooks hooks_;
     bool ended_ = false;
+    int error_ = 0;
     std::size_t next_ = 0;
     std::size_t filled_ = 0;
     // The line feeds consumed so far.
@@ -76,10 +88,7 @@ private:
     std::size_t answer_line_ = 0;
     // The beginning of that answer, when a refill took it out of the buffer.
     std::size_t answer_head_size_ = 0;
-    char answer_head_[told_size];
-    // While a rejected answer is being told, a read error is told after it, as it came after it.
-    bool telling_ = false;
-    int untold_error_ = 0;
+    char answer_head_[RejectedAnswer::most];
     char buffer_[buffer_size];
 };
 

@@ -2,7 +2,7 @@
 
 // The student roster's functions, called by Fennimar's `main`, which runs the entry loop and the listing.
 
-#include "output.h"
+#include "report.h"
 #include "studentdataset.h"
 #include "types.h"
 

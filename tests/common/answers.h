@@ -2,7 +2,6 @@
 
 // The console input of the unit tests: a fixed sequence of bytes on the fake system's standard input.
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,18 +15,14 @@ public:
     {
         fake::start(bytes, delivery);
         start_console("tester");
-        input_ = std::make_unique<Input>();
     }
-    Input& input() { return *input_; }
+    // The console input, started afresh by start_console, with the dialogue's hooks.
+    Input& input() { return console_input; }
 
     // The word the next read takes, or "(end)" when the input has ended.
     std::string next_word()
     {
         char field[64] = "";
-        return input_->read_word(field, sizeof field) == Read::ended ? "(end)" : field;
+        return console_input.read_word(field, sizeof field) == Read::ended ? "(end)" : field;
     }
-
-private:
-    // On the heap: the reader holds a large buffer.
-    std::unique_ptr<Input> input_;
 };

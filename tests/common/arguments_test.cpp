@@ -8,7 +8,9 @@
 
 #include "dialogue.h"
 #include "fake_system.h"
-#include "usage.h"
+#include "corvalin/usage.h"
+#include "fennimar/usage.h"
+#include "ketralis/usage.h"
 
 namespace {
 

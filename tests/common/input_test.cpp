@@ -300,26 +300,26 @@ TEST(Input, StaysEndedOnceTheEndHasBeenMet)
 }
 
 // What the reader makes of each way a read of standard input can go wrong, at its first and its second
-// read: the answers, and whether the input ends there with a warning.
+// read: the answers, and whether the input ends there with an error, which the reader keeps for its caller.
 TEST(Input, HandlesEachFaultOfTheSystem)
 {
     struct Case {
         fake::Fault fault;
         const char* words;  // the words read until the end, each followed by a blank
-        const char* warning;
+        int error;          // what take_error() then returns
     };
     using fake::Call;
     const Case cases[] = {
-        {{Call::read_input, 1, EINTR}, "12 ab 34 ", ""},
-        {{Call::read_input, 2, EINTR}, "12 ab 34 ", ""},
-        {{Call::read_input, 1, fake::one_byte}, "12 ab 34 ", ""},
-        {{Call::read_input, 2, fake::one_byte}, "12 ab 34 ", ""},
-        {{Call::read_input, 1, EAGAIN}, "12 ab 34 ", ""},
-        {{Call::input_ready, 1, fake::one_byte}, "12 ab 34 ", ""},
-        {{Call::wait_for_input, 1, EINTR}, "12 ab 34 ", ""},
-        {{Call::read_input, 1, EIO}, "", "tester: cannot read standard input: Input/output error\n"},
-        {{Call::read_input, 3, EIO}, "12 ab ", "tester: cannot read standard input: Input/output error\n"},
-        {{Call::read_input, 2, EBADF}, "12 ", "tester: cannot read standard input: Bad file descriptor\n"},
+        {{Call::read_input, 1, EINTR}, "12 ab 34 ", 0},
+        {{Call::read_input, 2, EINTR}, "12 ab 34 ", 0},
+        {{Call::read_input, 1, fake::one_byte}, "12 ab 34 ", 0},
+        {{Call::read_input, 2, fake::one_byte}, "12 ab 34 ", 0},
+        {{Call::read_input, 1, EAGAIN}, "12 ab 34 ", 0},
+        {{Call::input_ready, 1, fake::one_byte}, "12 ab 34 ", 0},
+        {{Call::wait_for_input, 1, EINTR}, "12 ab 34 ", 0},
+        {{Call::read_input, 1, EIO}, "", EIO},
+        {{Call::read_input, 3, EIO}, "12 ab ", EIO},
+        {{Call::read_input, 2, EBADF}, "12 ", EBADF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << fake::name_of(c.fault.call) << " " << c.fault.nth << " error "
@@ -333,9 +333,24 @@ TEST(Input, HandlesEachFaultOfTheSystem)
         for (std::string word; (word = answers.next_word()) != "(end)";)
             words += word + " ";
         EXPECT_EQ(words, c.words);
-        EXPECT_EQ(fake::written(os::standard_error), c.warning);
-        EXPECT_EQ(finish_console(), *c.warning ? 1 : 0);
+        EXPECT_EQ(answers.input().take_error(), c.error);
+        EXPECT_EQ(answers.input().take_error(), 0);  // told once
+        // The reader itself writes nothing: telling the error is its caller's.
+        EXPECT_EQ(fake::written(os::standard_error), "");
     }
+}
+
+// The dialogue tells an error that ended a read, once, as a warning that sets the exit status.
+TEST(TellReadError, WarnsOnceOfTheErrorThatEndedTheInput)
+{
+    Answers answers("12\n", fake::Delivery::line_at_a_time);
+    fake::inject({fake::Call::read_input, 2, EIO});
+    EXPECT_EQ(answers.next_word(), "12");
+    EXPECT_EQ(answers.next_word(), "(end)");
+    tell_read_error(answers.input());
+    tell_read_error(answers.input());
+    EXPECT_EQ(fake::written(os::standard_error), "tester: cannot read standard input: Input/output error\n");
+    EXPECT_EQ(finish_console(), 1);
 }
 
 TEST(Input, ADescriptorThatIsNotReadyIsWaitedOn)
@@ -417,7 +432,7 @@ TEST(RejectAnswer, TellsTheAnswerAndItsLineWhenNotOnATerminal)
             read = c.real ? answers.input().read_real(number) : answers.input().read_integer(whole);
         } while (read == Read::answered);
         ASSERT_EQ(read, Read::malformed);
-        answers.input().reject_answer();
+        reject_answer(answers.input());
         EXPECT_EQ(fake::written(os::standard_error), c.told);
         EXPECT_EQ(answers.next_word(), c.next);
         EXPECT_EQ(finish_console(), 0);  // telling an answer is no failure
@@ -428,11 +443,11 @@ TEST(RejectAnswer, WithNoNumberBegunTellsNothing)
 {
     // Nothing has been read, and then an answer already told: only the line is dropped.
     Answers answers("three 3\nfour\nnext\n");
-    EXPECT_TRUE(answers.input().reject_answer());
+    EXPECT_TRUE(reject_answer(answers.input()));
     integer value = 0;
     ASSERT_EQ(answers.input().read_integer(value), Read::malformed);
-    EXPECT_TRUE(answers.input().reject_answer());
-    EXPECT_TRUE(answers.input().reject_answer());
+    EXPECT_TRUE(reject_answer(answers.input()));
+    EXPECT_TRUE(reject_answer(answers.input()));
     EXPECT_EQ(answers.next_word(), "(end)");
     EXPECT_EQ(fake::written(os::standard_error), "tester: line 2: 'four' is not a number\n");
 }
@@ -444,7 +459,7 @@ TEST(RejectAnswer, AReadErrorWhileTheAnswerIsToldIsToldAfterIt)
     integer value = 0;
     ASSERT_EQ(answers.input().read_integer(value), Read::answered);
     ASSERT_EQ(answers.input().read_integer(value), Read::malformed);
-    EXPECT_FALSE(answers.input().reject_answer());
+    EXPECT_FALSE(reject_answer(answers.input()));
     EXPECT_EQ(fake::written(os::standard_error),
               "tester: line 2: 'ab' is not a number\n"
               "tester: cannot read standard input: Input/output error\n");
@@ -457,7 +472,7 @@ TEST(RejectAnswer, SaysNothingOnATerminal)
     fake::set_terminal(os::standard_input, true);
     integer value = 0;
     ASSERT_EQ(answers.input().read_integer(value), Read::malformed);
-    EXPECT_TRUE(answers.input().reject_answer());
+    EXPECT_TRUE(reject_answer(answers.input()));
     EXPECT_EQ(answers.next_word(), "next");
     EXPECT_EQ(fake::written(os::standard_error), "");
 }

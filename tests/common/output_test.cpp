@@ -1,4 +1,6 @@
-#include "output.h"
+#include "console.h"
+#include "report.h"
+#include "warnings.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>

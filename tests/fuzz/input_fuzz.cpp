@@ -48,7 +48,7 @@ Read discard()
 Read reject()
 {
     std::size_t told = fake::written(os::standard_error).size();
-    bool discarded = reader->reject_answer();
+    bool discarded = reject_answer(*reader);
     std::string note;
     CHECK(reference->reject_answer("tester", note) == discarded);
     CHECK(fake::written(os::standard_error).substr(told) == note);

@@ -1,0 +1,132 @@
+#pragma once
+
+// Converting the decimal text of a real answer, [sign] digits [. digits] [e [sign] digits], to single
+// precision: pure functions over bytes, which know nothing of where the bytes come from.
+
+#include <cfloat>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "types.h"
+
+static_assert(std::numeric_limits<real>::is_iec559 && FLT_EVAL_METHOD == 0,
+              "one single-precision operation must round once, to nearest");
+
+// The value of `c` as a decimal digit, or 10 or more when it is none.
+constexpr unsigned decimal_digit(char c) noexcept
+{
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
+
+// Adds the run of decimal digits from `at` to `digits`, which keeps the lowest 64 bits of a longer run;
+// returns where the run ends.
+inline const char* scan_digits(const char* at, const char* end, std::uint64_t& digits) noexcept
+{
+    for (unsigned digit; at != end && (digit = decimal_digit(*at)) < 10; ++at)
+        digits = digits * 10 + digit;
+    return at;
+}
+
+// Sets `magnitude` to `digits` * 10^`exponent` when that takes a single rounding: at most 7 significant
+// digits (below 2^24, so exact in single precision) and a power of ten that single precision holds exactly
+// (up to 10^10 = 2^10 * 5^10, as 5^10 < 2^24 < 5^11), so that one multiplication or division rounds the
+// exact value, correctly. Trailing zeros go into the exponent first. Tells whether it did.
+inline bool short_decimal(std::uint64_t digits, std::int64_t exponent, real& magnitude) noexcept
+{
+    constexpr real exact_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                            1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    constexpr std::int64_t max_exact_power = 10;
+    constexpr std::uint64_t max_exact_digits = 10'000'000;
+    auto exact = [&] {
+        return digits < max_exact_digits && exponent >= -max_exact_power && exponent <= max_exact_power;
+    };
+    if (!exact()) {
+        if (digits == 0) {
+            magnitude = 0;
+            return true;
+        }
+        while (digits % 10 == 0) {
+            digits /= 10;
+            exponent += 1;
+        }
+        if (!exact())
+            return false;
+    }
+    real significand = static_cast<real>(digits);
+    magnitude = exponent >= 0 ? significand * exact_powers_of_ten[exponent]
+                              : significand / exact_powers_of_ten[-exponent];
+    return true;
+}
+
+// Reads a short decimal at `at`: [sign] digits [. digits], at most 19 digits, no exponent, that ends
+// before `end` and that short_decimal converts. Returns where it ends, with its value in `value`, or null
+// when what lies there is anything else (left to DecimalScan). Nearly every answer is one of these.
+inline const char* read_short_decimal(const char* at, const char* end, real& value) noexcept
+{
+    constexpr std::size_t max_whole_digits = 19;  // the most decimal digits that 64 bits always hold
+    bool negative = *at == '-';
+    const char* first = at + (negative || *at == '+');
+    std::uint64_t digits = 0;
+    const char* stop = scan_digits(first, end, digits);
+    std::size_t count = static_cast<std::size_t>(stop - first);
+    std::size_t fraction = 0;
+    if (stop != end && *stop == '.') {
+        const char* fraction_start = stop + 1;
+        stop = scan_digits(fraction_start, end, digits);
+        fraction = static_cast<std::size_t>(stop - fraction_start);
+        count += fraction;
+    }
+    real magnitude;
+    if (stop == end || *stop == 'e' || *stop == 'E' || count == 0 || count > max_whole_digits ||
+        !short_decimal(digits, -static_cast<std::int64_t>(fraction), magnitude))
+        return nullptr;
+    value = negative ? -magnitude : magnitude;
+    return stop;
+}
+
+// Adds the power of ten that a number's digits place its significant digits at (`position`) and the
+// exponent written after its e, whose magnitude DecimalScan holds at no more than max_written_exponent.
+// Exact while the position is within that bound too, which a number of fewer digits than that always is.
+inline std::int64_t combined_exponent(std::int64_t position, std::int64_t written) noexcept
+{
+    return position + written;
+}
+
+// A real answer's text taken a piece at a time, however long it is and wherever the pieces are cut. Its
+// significant digits are kept in bounded space: 120 digits decide the rounding of any decimal to single
+// precision, and past them only whether some digit was not zero matters.
+class DecimalScan {
+public:
+    static constexpr std::size_t max_digits = 120;
+    static constexpr std::int64_t max_written_exponent = 1'000'000'000'000'000'000;
+
+    // Takes the characters from `at` that go on with the number; returns the first that does not, or
+    // `end` when all of them do and the number may go on in the next piece.
+    const char* take(const char* at, const char* end) noexcept;
+
+    // Tells whether what was taken is a number: a digit before the exponent, and one after its e if any.
+    bool complete() const noexcept;
+
+    // The number rounded to single precision; a magnitude beyond the range is held at the largest value,
+    // one too small becomes zero, with the sign of the text in either case. Only for a complete number.
+    real value() const noexcept;
+
+private:
+    enum class Part : unsigned char { sign, integer, fraction, exponent_sign, exponent_first, exponent, done };
+
+    void keep(char digit, bool in_fraction) noexcept;
+
+    Part part_ = Part::sign;
+    bool negative_ = false;
+    bool any_digit_ = false;
+    bool negative_exponent_ = false;
+    bool broken_ = false;  // an e came with no digit after it
+    bool sticky_ = false;  // a digit past those kept was not zero
+    std::size_t size_ = 0;
+    // The power of ten of the last digit kept: one a digit dropped before the point, minus one a digit
+    // kept after it. No answer can hold enough digits to make it overflow.
+    std::int64_t position_ = 0;
+    std::int64_t written_exponent_ = 0;
+    char digits_[max_digits];
+};

@@ -1,0 +1,80 @@
+#include "stream.h"
+
+#include <algorithm>  // std::min
+#include <cerrno>
+
+void Output::restart() noexcept
+{
+    failed_ = false;
+    used_ = 0;
+    last_flushed_ = '\n';
+}
+
+void Output::fail(const char* doing, int error)
+{
+    if (failed_)
+        return;
+    failed_ = true;
+    used_ = 0;
+    if (on_failure_)
+        on_failure_(doing, name_, error);
+}
+
+void Output::flush()
+{
+    std::size_t done = 0;
+    while (done < used_ && !failed_) {
+        os::Moved wrote = os::write(file_, buffer_ + done, used_ - done);
+        if (wrote.bytes > 0) {
+            done += wrote.bytes;
+            continue;
+        }
+        if (wrote.error == EINTR)
+            continue;
+        // A descriptor left non-blocking by whoever started the program is full only for the moment.
+        int error = wrote.error;
+        if (error == EAGAIN) {
+            error = os::wait_for_output(file_);
+            if (error == 0 || error == EINTR)
+                continue;
+        }
+        fail("write", error != 0 ? error : EIO);
+    }
+    if (done > 0 && !failed_)
+        last_flushed_ = buffer_[done - 1];
+    used_ = 0;
+}
+
+void Output::put_raw(const char* bytes, std::size_t size)
+{
+    while (size > 0 && !failed_) {
+        if (used_ == buffer_size_) {
+            if (before_block_)
+                before_block_();
+            flush();
+        }
+        std::size_t room = std::min(size, buffer_size_ - used_);
+        std::memcpy(buffer_ + used_, bytes, room);
+        used_ += room;
+        bytes += room;
+        size -= room;
+    }
+}
+
+void Output::put_slowly(const char* bytes, std::size_t size)
+{
+    if (!crlf_) {
+        put_raw(bytes, size);
+        return;
+    }
+    while (size > 0) {
+        const void* found = std::memchr(bytes, '\n', size);
+        std::size_t line = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : size;
+        put_raw(bytes, line);
+        if (!found)
+            break;
+        put_raw("\r\n", 2);
+        bytes += line + 1;
+        size -= line + 1;
+    }
+}

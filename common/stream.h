@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "format.h"
+#include "system.h"
+#include "types.h"
+
+// What a stream tells when a write fails, naming what it was doing and itself.
+using FailureHandler = void (*)(const char* doing, const char* name, int error);
+
+// A buffered output stream to one file: the console, standard error, or a report file. When a write
+// fails, the failure is told once through `on_failure` (if any), and from then on whatever is written
+// to the stream is dropped.
+class Output {
+public:
+    // A stream to `file` called `name`, held in `buffer` of `buffer_size` bytes, storing each line feed
+    // as carriage return and line feed when `crlf`. `before_block`, if any, is called before a full
+    // buffer is written out.
+    constexpr Output(os::File file, const char* name, bool crlf, char* buffer, std::size_t buffer_size,
+                     void (*before_block)(), FailureHandler on_failure) noexcept
+        : file_(file), name_(name), buffer_(buffer), buffer_size_(buffer_size), crlf_(crlf),
+          before_block_(before_block), on_failure_(on_failure)
+    {
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // Appends `size` bytes.
+    void put(const char* bytes, std::size_t size)
+    {
+        // Inline, since nearly every write is a short text to the console that fits the buffer as it is.
+        if (size == 0)
+            return;  // an empty text may have no characters at all, not even a valid address
+        if (!crlf_ && size <= buffer_size_ - used_) {
+            std::memcpy(buffer_ + used_, bytes, size);
+            used_ += size;
+        } else {
+            put_slowly(bytes, size);
+        }
+    }
+    // Writes out everything held so far.
+    void flush();
+    // Tells whether the last byte written, if any, ends a line: a warning can then follow on a line of its own.
+    bool at_line_start() const noexcept { return (used_ > 0 ? buffer_[used_ - 1] : last_flushed_) == '\n'; }
+    // Takes the line on the screen as ended by other means: the Enter of an answer typed on a terminal.
+    void line_ended() noexcept { last_flushed_ = '\n'; }
+    // Empties the buffer and forgets any failure, for a stream used afresh.
+    void restart() noexcept;
+
+protected:
+    // Marks the stream failed and tells why, once.
+    void fail(const char* doing, int error);
+    char* buffer() const noexcept { return buffer_; }
+
+    os::File file_;
+    const char* name_;
+
+private:
+    void put_raw(const char* bytes, std::size_t size);
+    void put_slowly(const char* bytes, std::size_t size);
+
+    char* buffer_;
+    std::size_t buffer_size_;
+    bool crlf_;
+    bool failed_ = false;
+    void (*before_block_)();
+    FailureHandler on_failure_;
+    std::size_t used_ = 0;
+    // The last byte already written out; a line feed stands for nothing written yet.
+    char last_flushed_ = '\n';
+};
+
+// Writes a text: a string literal, or a word field up to its terminating zero.
+inline Output& operator<<(Output& out, std::string_view text)
+{
+    out.put(text.data(), text.size());
+    return out;
+}
+inline Output& operator<<(Output& out, const char* text)
+{
+    return out << std::string_view(text);
+}
+// Writes an integer in plain decimal.
+inline Output& operator<<(Output& out, integer value)
+{
+    char buffer[number_text_size];
+    return out << format_integer(value, buffer);
+}
+// Writes a real in the general format with six significant digits.
+inline Output& operator<<(Output& out, real value)
+{
+    char buffer[number_text_size];
+    return out << format_real(value, buffer);
+}
+// Writes one character.
+inline Output& operator<<(Output& out, char value)
+{
+    out.put(&value, 1);
+    return out;
+}

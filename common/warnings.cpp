@@ -1,0 +1,78 @@
+#include "warnings.h"
+
+#include <charconv>  // std::to_chars
+
+#include "stream.h"
+#include "system.h"
+
+namespace {
+
+// Warnings are short lines; a long argument named in one passes through in pieces. If standard error
+// cannot be written itself, nothing is left to tell.
+char error_buffer[512];
+Output error_output{os::standard_error, "standard error", false, error_buffer, sizeof error_buffer, nullptr,
+                    nullptr};
+
+const char* program_name = "";
+Output* console_screen = nullptr;
+bool any_failure = false;
+
+}  // namespace
+
+void start_warnings(const char* name, Output& screen)
+{
+    program_name = name;
+    console_screen = &screen;
+    any_failure = false;
+    error_output.restart();
+}
+
+void warn(std::initializer_list<std::string_view> parts)
+{
+    // On a terminal the warning then comes after the dialogue written so far, not ahead of it.
+    if (console_screen) {
+        console_screen->flush();
+        if (!console_screen->at_line_start() && os::is_terminal(os::standard_error) &&
+            os::is_terminal(os::standard_output))
+            error_output << "\n";
+    }
+    error_output << program_name << ": ";
+    for (std::string_view part : parts)
+        error_output << part;
+    error_output << "\n";
+    error_output.flush();
+}
+
+void warn_failure(const char* doing, const char* name, int error)
+{
+    any_failure = true;
+    warn({"cannot ", doing, " ", name, ": ", os::error_text(error)});
+}
+
+void note_not_a_number(std::size_t line, std::string_view answer)
+{
+    // Printable ASCII as it stands, every other byte as \xHH.
+    char shown[4 * 64];
+    std::size_t shown_size = 0;
+    for (char c : answer.substr(0, sizeof shown / 4)) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            shown[shown_size++] = c;
+        } else {
+            constexpr char hex[] = "0123456789ABCDEF";
+            shown[shown_size++] = '\\';
+            shown[shown_size++] = 'x';
+            shown[shown_size++] = hex[byte >> 4];
+            shown[shown_size++] = hex[byte & 15];
+        }
+    }
+    char number[24];
+    char* number_end = std::to_chars(number, number + sizeof number, line).ptr;
+    warn({"line ", std::string_view(number, static_cast<std::size_t>(number_end - number)), ": '",
+          std::string_view(shown, shown_size), "' is not a number"});
+}
+
+int exit_status() noexcept
+{
+    return any_failure ? 1 : 0;
+}
