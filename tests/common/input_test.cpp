@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <charconv>  // std::from_chars
 #include <cstring>
 #include <gtest/gtest.h>
-#include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "answers.h"
 #include "dialogue.h"
@@ -45,6 +47,8 @@ const IntegerCase integer_cases[] = {
     {"010", Read::answered, 8, "(end)"},
     {"0123", Read::answered, 83, "(end)"},
     {"0777x", Read::answered, 511, "x"},
+    {"12345 x", Read::answered, 12345, "x"},
+    {"-0x7fFf x", Read::answered, -32767, "x"},
     {"0x1A", Read::answered, 26, "(end)"},
     {"0X1a", Read::answered, 26, "(end)"},
     {"0x10", Read::answered, 16, "(end)"},
@@ -86,6 +90,7 @@ const IntegerCase integer_cases[] = {
     {"70000", Read::answered, 4464, "(end)"},
     // 2^32 + 5 wraps to 5 in the 32-bit accumulator before the low 16 bits are kept.
     {"4294967301", Read::answered, 5, "(end)"},
+    {"4294967301 x", Read::answered, 5, "x"},
     {"99999999999999999999", Read::answered, -1, "(end)"},
     {"0xFFFFFFFF1", Read::answered, -15, "(end)"},
     {" \t\n\v\f\r 42 next", Read::answered, 42, "next"},
@@ -95,15 +100,17 @@ const IntegerCase integer_cases[] = {
     {"\xa0" "5", Read::malformed, untouched_integer, "\xa0" "5"},
 };
 
-TEST(ReadInteger, FollowsBaseSignAndWrapRules)
+TEST(ReadInteger, FollowsBaseSignAndWrapRulesWhereverARefillCutsTheAnswer)
 {
     for (const IntegerCase& c : integer_cases) {
         SCOPED_TRACE(testing::Message() << "input \"" << c.input << '"');
-        Answers answers(c.input);
-        integer value = untouched_integer;
-        EXPECT_STREQ(name_of(answers.input().read_integer(value)), name_of(c.read));
-        EXPECT_EQ(value, c.value);
-        EXPECT_EQ(answers.next_word(), c.next);
+        at_every_refill(c.input, '\n', [&c](const std::string& input) {
+            Answers answers(input);
+            integer value = untouched_integer;
+            EXPECT_STREQ(name_of(answers.input().read_integer(value)), name_of(c.read));
+            EXPECT_EQ(value, c.value);
+            EXPECT_EQ(answers.next_word(), c.next);
+        });
     }
 }
 
@@ -126,6 +133,9 @@ const RealCase real_cases[] = {
     {".5", Read::answered, 0.5f, "(end)"},
     {"5.", Read::answered, 5.0f, "(end)"},
     {"5.x", Read::answered, 5.0f, "x"},
+    {"76.1 x", Read::answered, 76.1f, "x"},
+    {"-1234567e-10 x", Read::answered, -1.234567e-4f, "x"},
+    {"16777217 x", Read::answered, 16777216.0f, "x"},
     {"1e2", Read::answered, 100.0f, "(end)"},
     {"2.5E-1", Read::answered, 0.25f, "(end)"},
     {"1e+2", Read::answered, 100.0f, "(end)"},
@@ -141,21 +151,27 @@ const RealCase real_cases[] = {
     {". 5", Read::malformed, untouched_real, "5"},
     {"-", Read::malformed, untouched_real, "(end)"},
     {"-.e5", Read::malformed, untouched_real, "e5"},
+    {"..", Read::malformed, untouched_real, "."},
+    {"-..", Read::malformed, untouched_real, "."},
     {"+abc", Read::malformed, untouched_real, "abc"},
     {"1e", Read::malformed, untouched_real, "(end)"},
     {"1e+", Read::malformed, untouched_real, "(end)"},
     {"1ex", Read::malformed, untouched_real, "x"},
     {"1e-x", Read::malformed, untouched_real, "x"},
+    {"1e+x", Read::malformed, untouched_real, "x"},
     {"inf", Read::malformed, untouched_real, "inf"},
     {"nan", Read::malformed, untouched_real, "nan"},
     {"3.40282347e38", Read::answered, FLT_MAX, "(end)"},
     {"3.4028236e38", Read::answered, FLT_MAX, "(end)"},
     {"1e39", Read::answered, FLT_MAX, "(end)"},
+    {"1e39 x", Read::answered, FLT_MAX, "x"},
     {"-1e39", Read::answered, -FLT_MAX, "(end)"},
     {"1e999999999999999999", Read::answered, FLT_MAX, "(end)"},
     {"1" + std::string(500, '0'), Read::answered, FLT_MAX, "(end)"},
     {"1.17549435e-38", Read::answered, FLT_MIN, "(end)"},
     {"1e-45", Read::answered, 1.40129846e-45f, "(end)"},
+    {"1.4e-45 x", Read::answered, 1.40129846e-45f, "x"},
+    {"7e-46 x", Read::answered, 0.0f, "x"},
     {"1e-50", Read::answered, 0.0f, "(end)"},
     {"1e-999999999999999999", Read::answered, 0.0f, "(end)"},
     {"0." + std::string(500, '0') + "1", Read::answered, 0.0f, "(end)"},
@@ -172,15 +188,23 @@ const RealCase real_cases[] = {
     {"\n\n", Read::ended, untouched_real, "(end)"},
 };
 
-TEST(ReadReal, FollowsThePatternAndRoundsToSinglePrecision)
+// The same bits: a negative zero is not a zero.
+bool same(real a, real b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST(ReadReal, FollowsThePatternWhereverARefillCutsTheAnswer)
 {
     for (const RealCase& c : real_cases) {
         SCOPED_TRACE(testing::Message() << "input \"" << c.input.substr(0, 60) << '"');
-        Answers answers(c.input);
-        real value = untouched_real;
-        EXPECT_STREQ(name_of(answers.input().read_real(value)), name_of(c.read));
-        EXPECT_EQ(value, c.value);
-        EXPECT_EQ(answers.next_word(), c.next);
+        at_every_refill(c.input, ' ', [&c](const std::string& input) {
+            Answers answers(input);
+            real value = untouched_real;
+            EXPECT_STREQ(name_of(answers.input().read_real(value)), name_of(c.read));
+            EXPECT_TRUE(same(value, c.value)) << value << " instead of " << c.value;
+            EXPECT_EQ(answers.next_word(), c.next);
+        });
     }
 }
 
@@ -210,6 +234,7 @@ const WordCase word_cases[] = {
     {"12345678901234", Read::answered, "12345678901234", "(end)"},
     {"123456789012345", Read::answered, "12345678901234", "(end)"},
     {"Wolfeschlegelsteinhausen next", Read::answered, "Wolfeschlegels", "next"},
+    {"Wolfeschlegelsteinhausen", Read::answered, "Wolfeschlegels", "(end)"},
     {std::string(100000, 'x') + " next", Read::answered, "xxxxxxxxxxxxxx", "next"},
     {"caf\xc3\xa9\xa0x", Read::answered, "caf\xc3\xa9\xa0x", "(end)"},
     // A cut inside a UTF-8 character drops the character's bytes before the cut as well.
@@ -224,20 +249,22 @@ const WordCase word_cases[] = {
     {" \n \n", Read::ended, "", "(end)"},
 };
 
-TEST(ReadWord, TakesOneWordAndKeepsWhatFits)
+TEST(ReadWord, TakesOneWordAndKeepsWhatFitsWhereverARefillCutsTheAnswer)
 {
     for (const WordCase& c : word_cases) {
         SCOPED_TRACE(testing::Message() << "input \"" << c.input.substr(0, 40) << '"');
-        Answers answers(c.input);
-        // The guard follows the field in memory, so that writing past the field shows.
-        struct {
-            char field[15] = "old";
-            char guard[8] = "guard";
-        } memory;
-        EXPECT_STREQ(name_of(answers.input().read_word(memory.field, sizeof memory.field)), name_of(c.read));
-        EXPECT_STREQ(memory.field, c.word);
-        EXPECT_STREQ(memory.guard, "guard");
-        EXPECT_EQ(answers.next_word(), c.next);
+        at_every_refill(c.input, '\t', [&c](const std::string& input) {
+            Answers answers(input);
+            // The guard follows the field in memory, so that writing past the field shows.
+            struct {
+                char field[15] = "old";
+                char guard[8] = "guard";
+            } memory;
+            EXPECT_STREQ(name_of(answers.input().read_word(memory.field, sizeof memory.field)), name_of(c.read));
+            EXPECT_STREQ(memory.field, c.word);
+            EXPECT_STREQ(memory.guard, "guard");
+            EXPECT_EQ(answers.next_word(), c.next);
+        });
     }
 }
 
@@ -263,6 +290,76 @@ TEST(DiscardLine, ConsumesThroughTheLineFeed)
     EXPECT_EQ(answers.next_word(), "next");
     EXPECT_TRUE(answers.input().discard_line());  // only the line feed after "next" was left
     EXPECT_FALSE(answers.input().discard_line());
+    EXPECT_EQ(answers.next_word(), "(end)");
+}
+
+TEST(DiscardLine, FindsTheLineFeedWhereverARefillCutsTheLine)
+{
+    at_every_refill("abc\nnext", 'x', [](const std::string& input) {
+        Answers answers(input);
+        EXPECT_TRUE(answers.input().discard_line());
+        EXPECT_EQ(answers.next_word(), "next");
+    });
+}
+
+// The library's conversion of `text`, which it takes without a plus sign, to compare with.
+real converted(std::string_view text)
+{
+    if (!text.empty() && text[0] == '+')
+        text.remove_prefix(1);
+    real value = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(result.ec == std::errc() && result.ptr == text.data() + text.size()) << text;
+    return value;
+}
+
+// A random decimal with few digits: an optional sign, up to 9 digits with the point anywhere among them
+// (or none), leading and trailing zeros, and an exponent on either side of the powers of ten that single
+// precision holds exactly.
+std::string random_short_decimal(std::mt19937& random)
+{
+    auto below = [&random](unsigned bound) { return static_cast<unsigned>(random() % bound); };
+    std::string digits(below(4) == 0 ? below(3) : 0, '0');
+    for (unsigned count = 1 + below(9); count > 0; --count)
+        digits += static_cast<char>('0' + below(10));
+    digits += std::string(below(4) == 0 ? below(4) : 0, '0');
+    std::string text = below(3) == 0 ? (below(2) == 0 ? "-" : "+") : "";
+    if (below(3) != 0) {
+        std::size_t point = below(static_cast<unsigned>(digits.size()) + 1);
+        digits.insert(point, ".");
+    }
+    text += digits;
+    if (below(2) == 0) {
+        text += below(2) == 0 ? "e" : "E";
+        int exponent = static_cast<int>(below(31)) - 15;
+        text += exponent < 0 ? "-" : below(2) == 0 ? "+" : "";
+        text += std::to_string(exponent < 0 ? -exponent : exponent);
+    }
+    return text;
+}
+
+TEST(ReadReal, GivesTheLibrarysValueForRandomShortDecimals)
+{
+    // Far more than one buffer's worth, so that some decimals are split by a refill.
+    std::mt19937 random(20261222);
+    const char* separators[] = {" ", "\n", "\t", "\r\n", "  \n"};
+    std::vector<std::string> decimals;
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) {
+        decimals.push_back(random_short_decimal(random));
+        bytes += decimals.back();
+        bytes += separators[random() % std::size(separators)];
+    }
+    Answers answers(bytes);
+    int wrong = 0;
+    for (const std::string& decimal : decimals) {
+        real value = 1234.5f;
+        ASSERT_EQ(answers.input().read_real(value), Read::answered) << decimal;
+        real expected = converted(decimal);
+        if (!same(value, expected) && ++wrong <= 10)
+            ADD_FAILURE() << decimal << " gives " << value << " instead of " << expected;
+    }
+    EXPECT_EQ(wrong, 0);
     EXPECT_EQ(answers.next_word(), "(end)");
 }
 

@@ -1,0 +1,251 @@
+// Converting decimal text to single precision, on plain strings: the short path of one rounding, and the
+// general scan, which must give the correctly rounded value however its text is cut into pieces.
+
+#include "decimal.h"
+
+#include <cfloat>
+#include <charconv>  // std::to_chars
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The same bits: a negative zero is not a zero.
+bool same(real a, real b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every bit of `value`, as a hexadecimal floating-point text.
+std::string exactly(real value)
+{
+    char text[32];
+    return {text, std::to_chars(text, text + sizeof text, value, std::chars_format::hex).ptr};
+}
+
+// What DecimalScan makes of `text` given in two pieces, cut after `cut` bytes: where it stops (the size of
+// the text when it takes it all), and whether it is then a number.
+struct Scanned {
+    std::size_t stop;
+    bool complete;
+    real value;
+};
+
+Scanned scan(std::string_view text, std::size_t cut)
+{
+    DecimalScan decimal;
+    const char* at = decimal.take(text.data(), text.data() + cut);
+    if (at == text.data() + cut)
+        at = decimal.take(at, text.data() + text.size());
+    Scanned scanned{static_cast<std::size_t>(at - text.data()), decimal.complete(), 0};
+    if (scanned.complete)
+        scanned.value = decimal.value();
+    return scanned;
+}
+
+struct RealCase {
+    std::string input;
+    real value;
+};
+
+// 2^-150, half the smallest subnormal value, written out exactly: 105 characters.
+const std::string half_of_smallest_subnormal =
+    "7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015625e-46";
+// The halfway point between 1 and the next single-precision value, written out exactly.
+const std::string halfway_above_one = "1.000000059604644775390625";
+// Zeros that make the halfway point above one 119 characters long.
+const std::string zeros_to_119(119 - halfway_above_one.size(), '0');
+
+const RealCase real_cases[] = {
+    // Seven significant digits are exact; from eight on the digits themselves may round.
+    {"9999999", 9999999.0f},
+    {"99999999", 1e8f},
+    {"1234567", 1234567.0f},
+    {"12345678", 12345678.0f},
+    {"16777216", 16777216.0f},
+    {"16777217", 16777216.0f},  // halfway between 2^24 and 2^24 + 2: to the even one, below
+    {"16777219", 16777220.0f},  // halfway between 2^24 + 2 and 2^24 + 4: to the even one, above
+    {"9.999999", 9.999999f},
+    {"9.9999999", 9.9999999f},
+    {"0.1234567", 0.1234567f},
+    {"0.12345678", 0.12345678f},
+    {"1677721.7", 1677721.75f},  // 16777217 rounded first and then divided would give 1677721.625
+    // Past 19 digits the digits no longer fit a 64-bit whole number: 2^64 + 1 is not 1.
+    {"18446744073709551617", 1.8446744e19f},
+    // Leading zeros are not significant; trailing zeros are, until moved into the exponent.
+    {"0000001.5", 1.5f},
+    {"0.0000001", 1e-7f},
+    {"0.00000001234567", 1.234567e-8f},
+    {"10000000", 1e7f},
+    {"123456700000", 1.234567e11f},
+    {"0.50000000000", 0.5f},
+    {"1200000000000e-2", 1.2e10f},
+    {"12345670e-17", 1.234567e-10f},
+    // Powers of ten up to 10^10 are exact in single precision, 10^11 is not.
+    {"1e10", 1e10f},
+    {"1e11", 1e11f},
+    {"9999999e10", 9.999999e16f},
+    {"9999999e11", 9.999999e17f},
+    {"1e-10", 1e-10f},
+    {"1e-11", 1e-11f},
+    {"1234567e-10", 1.234567e-4f},
+    {"1234567e-11", 1.234567e-5f},
+    {"0.1e-9", 1e-10f},
+    {"0.1e-10", 1e-11f},
+    {"8388607e-10", 8.388607e-4f},
+    {"8388609e10", 8.388609e16f},
+    // Exactly halfway between two neighbours after one multiplication: 3355445 * 10 = 2^25 + 18, between
+    // 2^25 + 16 and 2^25 + 20, goes to the even 2^25 + 16; 3355447 * 10 = 2^25 + 38 to the even 2^25 + 40.
+    {"3355445e1", 33554448.0f},
+    {"33554450", 33554448.0f},
+    {"335544.5e2", 33554448.0f},
+    {"3355447e1", 33554472.0f},
+    {"33554449", 33554448.0f},
+    {"33554451", 33554452.0f},
+    // The smallest normal value and the largest subnormal one below it.
+    {"1.17549435e-38", 0x1p-126f},
+    {"1.1754944e-38", 0x1p-126f},
+    {"1.1754942e-38", 0x1.fffffcp-127f},
+    // The smallest subnormal value, and the halfway point below it, which goes to zero.
+    {"1.4e-45", 0x1p-149f},
+    {"1e-45", 0x1p-149f},
+    {"7.1e-46", 0x1p-149f},
+    {"7e-46", 0.0f},
+    {half_of_smallest_subnormal, 0.0f},
+    {"-" + half_of_smallest_subnormal, -0.0f},
+    {"7.006492321624085354618647916449580656401309709382578858785341419448955413429303007433190941810607910156251e-46",
+     0x1p-149f},
+    {"2.1e-45", 0x1p-149f},
+    {"2.2e-45", 0x1p-148f},
+    // The largest value, and the first decimals beyond it, held there.
+    {"3.4028235e38", 0x1.fffffep127f},
+    {"3.40282356e38", 0x1.fffffep127f},
+    {"3.4028236e38", 0x1.fffffep127f},
+    {"-1e39", -0x1.fffffep127f},
+    // Zeros, whatever their exponent, keep their sign.
+    {"0", 0.0f},
+    {"-0", -0.0f},
+    {"-0.000e10", -0.0f},
+    {"0e999", 0.0f},
+    {"-0e-999", -0.0f},
+    // Signs and the shapes of the pattern.
+    {"+1234567e-10", 1.234567e-4f},
+    {"-1234567e-10", -1.234567e-4f},
+    {"-7.5", -7.5f},
+    {".5", 0.5f},
+    {"5.", 5.0f},
+    {"76.1", 76.1f},
+    {"2.5E+1", 25.0f},
+    // A tie is broken by the last digit of a long answer: in place at 120 characters, through the side
+    // buffer at 121.
+    {halfway_above_one + zeros_to_119 + "1", 1.00000012f},
+    {halfway_above_one + zeros_to_119 + "01", 1.00000012f},
+    {halfway_above_one + zeros_to_119 + "0", 1.0f},
+    {halfway_above_one + zeros_to_119 + "00", 1.0f},
+};
+
+// Each decimal is correctly rounded, however the scan is given its text, and the short path agrees
+// wherever it takes the decimal.
+TEST(DecimalScan, RoundsEachDecimalCorrectlyInAnyPieces)
+{
+    for (const RealCase& c : real_cases) {
+        SCOPED_TRACE(testing::Message() << "text \"" << c.input.substr(0, 60) << '"');
+        for (std::size_t cut = 0; cut <= c.input.size(); ++cut) {
+            Scanned scanned = scan(c.input, cut);
+            ASSERT_EQ(scanned.stop, c.input.size()) << "cut after " << cut;
+            ASSERT_TRUE(scanned.complete) << "cut after " << cut;
+            EXPECT_TRUE(same(scanned.value, c.value))
+                << exactly(scanned.value) << " instead of " << exactly(c.value) << ", cut after " << cut;
+        }
+        std::string ended = c.input + " ";
+        real value = 1234.5f;
+        if (const char* stop = read_short_decimal(ended.data(), ended.data() + ended.size(), value)) {
+            EXPECT_EQ(stop, ended.data() + c.input.size());
+            EXPECT_TRUE(same(value, c.value)) << exactly(value) << " instead of " << exactly(c.value);
+        }
+    }
+}
+
+// Where the number ends: the first character that cannot go on with it stays, and a text that is no
+// number (no digit, or an e with no digit after it) is told.
+TEST(DecimalScan, StopsAtTheFirstCharacterThatDoesNotFit)
+{
+    constexpr std::size_t all = std::string_view::npos;
+    struct Case {
+        std::string_view text;
+        std::size_t stop;  // all: the whole text is taken and the number may go on
+        bool complete;
+        real value;
+    };
+    const Case cases[] = {
+        {"92.5", all, true, 92.5f},         {"-99", all, true, -99.0f},       {"+3", all, true, 3.0f},
+        {".5", all, true, 0.5f},            {"5.", all, true, 5.0f},          {"5.x", 2, true, 5.0f},
+        {"1e2", all, true, 100.0f},         {"2.5E-1", all, true, 0.25f},     {"1,5", 1, true, 1.0f},
+        {"7abc", 1, true, 7.0f},            {"0x10", 1, true, 0.0f},          {"1.2.3", 3, true, 1.2f},
+        {"1e5e", 3, true, 1e5f},            {"1e+5-", 4, true, 1e5f},         {"-0", all, true, -0.0f},
+        {".", all, false, 0},               {". 5", 1, false, 0},             {"..", 1, false, 0},
+        {"-..", 2, false, 0},               {"-", all, false, 0},             {"+-5", 1, false, 0},
+        {"-.e5", 2, false, 0},              {"e5", 0, false, 0},              {"1e", all, false, 0},
+        {"1e+", all, false, 0},             {"1ex", 2, false, 0},             {"1e-x", 3, false, 0},
+        {"1e+-5", 3, false, 0},             {"inf", 0, false, 0},             {"", all, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "text \"" << c.text << '"');
+        std::size_t stop = c.stop == all ? c.text.size() : c.stop;
+        for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
+            Scanned scanned = scan(c.text, cut);
+            EXPECT_EQ(scanned.stop, stop) << "cut after " << cut;
+            EXPECT_EQ(scanned.complete, c.complete) << "cut after " << cut;
+            if (c.complete) {
+                EXPECT_TRUE(same(scanned.value, c.value)) << exactly(scanned.value) << ", cut after " << cut;
+            }
+        }
+    }
+}
+
+// The short path takes only a decimal that ends before the end of its bytes, with no exponent, at most 19
+// digits and a value that one rounding gives; anything else is left to the scan.
+TEST(ReadShortDecimal, TakesOnlyWhatOneRoundingConverts)
+{
+    struct Case {
+        std::string_view text;
+        std::size_t stop;  // 0: not taken
+        real value;
+    };
+    const Case cases[] = {
+        {"85 ", 2, 85.0f},
+        {"-7.5\n", 4, -7.5f},
+        {"+.5x", 3, 0.5f},
+        {"5.,", 2, 5.0f},
+        {"1234567 ", 7, 1234567.0f},
+        {"12345670000 ", 11, 1.234567e10f},  // trailing zeros go into the exponent
+        {"0.000000000000000000 ", 20, 0.0f},
+        {"85", 0, 0},           // may go on past the end of the bytes
+        {"12.", 0, 0},
+        {"1e5 ", 0, 0},         // an exponent
+        {"2.5E1 ", 0, 0},
+        {"12345678 ", 0, 0},    // eight significant digits
+        {"0.12345678 ", 0, 0},
+        {"1e ", 0, 0},
+        {"12345670000000000000 ", 0, 0},  // twenty digits
+        {"- ", 0, 0},
+        {". ", 0, 0},
+        {"x ", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "text \"" << c.text << '"');
+        real value = 1234.5f;
+        const char* stop = read_short_decimal(c.text.data(), c.text.data() + c.text.size(), value);
+        if (c.stop == 0) {
+            EXPECT_EQ(stop, nullptr);
+            EXPECT_EQ(value, 1234.5f);
+        } else {
+            EXPECT_EQ(stop, c.text.data() + c.stop);
+            EXPECT_TRUE(same(value, c.value)) << exactly(value);
+        }
+    }
+}
+
+}  // namespace
