@@ -191,9 +191,10 @@ def main():
     parser.add_argument("--rounds", type=int, default=11, help="how many times each is run (default 11)")
     args = parser.parse_args()
 
+    # The floor is no part of an ordinary build: it is built here, on request.
+    subprocess.run(["cmake", "--build", args.build, "--target", "bench_output_floor"], check=True,
+                   stdout=subprocess.DEVNULL)
     floor_binary = os.path.abspath(os.path.join(args.build, "bin", "bench_output_floor"))
-    if not os.path.exists(floor_binary):
-        sys.exit(f"the output floor is not built at {floor_binary}")
     builds = [("", args.build)]
     if args.against:
         builds.append((f" ({args.against})", args.against))

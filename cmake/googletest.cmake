@@ -13,11 +13,7 @@ if(NOT EXISTS ${GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
 endif()
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-# The project's warnings, and its warnings as errors, are for its own code.
-get_directory_property(own_options COMPILE_OPTIONS)
-set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
 add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-set_directory_properties(PROPERTIES COMPILE_OPTIONS "${own_options}")
 # The names find_package gives, where these sources do not give them already.
 foreach(library IN ITEMS gtest gtest_main)
   if(NOT TARGET GTest::${library})
