@@ -48,7 +48,8 @@ bool ask(const Prompt& prompt, Answer& answer)
             console << prompt;
         Read read = read_answer(answer);
         // An error that ended the read is told before anything said of its answer.
-        tell_read_error(console_input);
+        if (console_input.has_error())
+            tell_read_error(console_input);
         if (read != Read::malformed)
             return read == Read::answered;
         if (!reject_answer(console_input))

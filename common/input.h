@@ -53,6 +53,8 @@ public:
     // Reads on to the end of the malformed number just read (the next whitespace, or its first
     // RejectedAnswer::most bytes) and returns it with its line; the rest of its line is left.
     RejectedAnswer take_rejected();
+    // Tells whether an error that ended the input is waiting to be taken.
+    bool has_error() const noexcept { return error_ != 0; }
     // Returns the error that ended the input, once; 0 when there was none or it was taken already.
     int take_error() noexcept;
 
