@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Runs each program on a large prepared answer file and prints what it costs.
 
-Each program's time is set against two floors, timed in turn with it in every round so that a drift of the
-machine's speed touches all alike: the output floor (bench_output_floor, which writes the very same
-console text through the same console buffer without reading any answer) and `wc -w` over the same file.
-A time is the processor time of the process (user and system), the median of the rounds; a ratio is the
-median of the rounds' ratios. Also printed: answers and input megabytes per second, the peak resident
-memory for the file and for one a tenth as long, and the read and write system calls (with strace, where
-it is installed) against the kibibytes written.
+Each program's time is set against three references, timed in turn with it in every round so that a drift
+of the machine's speed touches all alike: the plain floor (bench_plain_floor, the plainest program that
+writes the very same console text, using none of the project's code, given the results ready-made), the
+output floor (bench_output_floor, the same text through the project's own console writer) and `wc -w`
+over the same file. A time is the processor time of the process (user and system), the median of the
+rounds; a ratio is the median of the rounds' ratios. With valgrind installed, the instructions that
+callgrind counts for the program and for each floor are printed too, with their ratios: they do not
+depend on how busy the machine is. Also printed: answers and input megabytes per second, the peak
+resident memory for the file and for one a tenth as long, and the read and write system calls (with
+strace, where it is installed) against the kibibytes written.
 
 Usage: bench/run.py [--rounds N] [--against OTHER_BUILD] [BUILD_DIR]
   BUILD_DIR      default build/dev; build it first with cmake --build --preset dev
@@ -100,6 +103,27 @@ def results_of(program, console):
     return b"\0".join(blocks)
 
 
+def instructions(command, stdin_path, work):
+    """The instructions that callgrind counts for `command`, or None without valgrind."""
+    if not shutil.which("valgrind"):
+        return None
+    out = os.path.join(work, "callgrind.out")
+    with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as devnull:
+        done = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"] + command,
+                              stdin=stdin, stdout=devnull, stderr=subprocess.PIPE, cwd=work, check=True)
+    return int(re.search(rb"Collected : (\d+)", done.stderr).group(1))
+
+
+def plain_results(program, console):
+    """What the plain floor is given: the opening, each student's results and the closing."""
+    first_prompt = b"\nPlease enter 1 to continue: " if program == "fennimar" else b"\nEnter 1 to run "
+    opening = console[:console.index(first_prompt)]
+    closing = console[console.rindex(RESULTS_END[program]) + len(RESULTS_END[program]):]
+    if program == "fennimar":
+        closing = RESULTS_END[program] + closing
+    return opening + b"\0" + results_of(program, console) + b"\0" + closing
+
+
 def console_text(command, stdin_path, work):
     with open(stdin_path, "rb") as stdin:
         return subprocess.run(command, stdin=stdin, capture_output=True, cwd=work, check=True).stdout
@@ -112,11 +136,10 @@ class Program:
         self.label = label
         self.binary = binary
         self.times = []
-        self.floor_ratios = []
-        self.wc_ratios = []
+        self.ratios = {"plain": [], "floor": [], "wc": []}
 
 
-def measure(program, builds, floor_binary, rounds, work):
+def measure(program, builds, floors, rounds, work):
     answers = os.path.join(work, f"{program}.txt")
     tenth = os.path.join(work, f"{program}-tenth.txt")
     generate(program, STUDENTS, answers)
@@ -135,31 +158,43 @@ def measure(program, builds, floor_binary, rounds, work):
     if not runs:
         return []
 
-    # The floor must write exactly what the program writes, or it is no floor of it.
+    # A floor must write exactly what the program writes, or it is no floor of it.
     console = console_text([runs[0].binary], answers, work)
     results = os.path.join(work, f"{program}-results.bin")
     with open(results, "wb") as f:
         f.write(results_of(program, console))
-    floor_command = [floor_binary, program, results]
-    floor_console = console_text(floor_command, os.devnull, work)
-    if hashlib.sha256(floor_console).digest() != hashlib.sha256(console).digest():
-        sys.exit(f"{program}: the output floor writes {len(floor_console)} bytes that differ from the "
-                 f"program's {len(console)}")
+    plain = os.path.join(work, f"{program}-plain.bin")
+    with open(plain, "wb") as f:
+        f.write(plain_results(program, console))
+    references = {
+        "plain": ([floors["plain"], program, plain], answers),
+        "floor": ([floors["output"], program, results], os.devnull),
+        "wc": (["wc", "-w"], answers),
+    }
+    for name in ("plain", "floor"):
+        command, stdin_path = references[name]
+        if console_text(command, stdin_path, work) != console:
+            sys.exit(f"{program}: the {name} floor writes other bytes than the program")
     for run in runs[1:]:
         if console_text([run.binary], answers, work) != console:
             print(f"{program}: note: {run.label} writes another console text")
 
-    floors, wcs = [], []
+    reference_times = {name: [] for name in references}
     for _ in range(rounds):
-        floor = processor_seconds(floor_command, os.devnull, work)
-        wc = processor_seconds(["wc", "-w"], answers, work)
-        floors.append(floor)
-        wcs.append(wc)
+        this_round = {}
+        for name, (command, stdin_path) in references.items():
+            this_round[name] = processor_seconds(command, stdin_path, work)
+            reference_times[name].append(this_round[name])
         for run in runs:
             seconds = processor_seconds([run.binary], answers, work)
             run.times.append(seconds)
-            run.floor_ratios.append(seconds / floor)
-            run.wc_ratios.append(seconds / wc)
+            for name in references:
+                run.ratios[name].append(seconds / this_round[name])
+
+    counted = {name: instructions(*references[name], work) for name in ("plain", "floor")}
+
+    def against(name, run):
+        return f"{statistics.median(reference_times[name]) * 1000:.1f} ms ({statistics.median(run.ratios[name]):.2f}×)"
 
     rows = []
     for run in runs:
@@ -167,19 +202,27 @@ def measure(program, builds, floor_binary, rounds, work):
         rss = peak_memory([run.binary], answers, work)
         rss_tenth = peak_memory([run.binary], tenth, work)
         calls = system_calls([run.binary], answers, work)
-        rows.append({
+        own = instructions([run.binary], answers, work)
+        row = {
             "program": f"{program}{run.label}",
             "answers": f"{words:,}",
             "time": f"{seconds * 1000:.1f} ms",
+            "plain floor": against("plain", run),
+            "output floor": against("floor", run),
+            "wc -w": against("wc", run),
+        }
+        if own is not None:
+            row["instructions"] = f"{own / 1e6:,.1f} M"
+            row["plain floor's"] = f"{counted['plain'] / 1e6:,.1f} M ({own / counted['plain']:.2f}×)"
+            row["output floor's"] = f"{counted['floor'] / 1e6:,.1f} M ({own / counted['floor']:.2f}×)"
+        row.update({
             "answers/s": f"{words / seconds / 1e6:.1f} M",
             "input": f"{size / seconds / 1e6:.0f} MB/s",
-            "output floor": f"{statistics.median(floors) * 1000:.1f} ms "
-                            f"({statistics.median(run.floor_ratios):.2f}×)",
-            "wc -w": f"{statistics.median(wcs) * 1000:.1f} ms ({statistics.median(run.wc_ratios):.2f}×)",
             "peak memory (tenth as long)": f"{rss:,} KiB ({rss_tenth:,} KiB)",
             "read / write calls": f"{calls[0]:,} / {calls[1]:,}" if calls else "—",
             "output": f"{len(console) / 1024:,.0f} KiB",
         })
+        rows.append(row)
     return rows
 
 
@@ -191,10 +234,11 @@ def main():
     parser.add_argument("--rounds", type=int, default=11, help="how many times each is run (default 11)")
     args = parser.parse_args()
 
-    # The floor is no part of an ordinary build: it is built here, on request.
-    subprocess.run(["cmake", "--build", args.build, "--target", "bench_output_floor"], check=True,
-                   stdout=subprocess.DEVNULL)
-    floor_binary = os.path.abspath(os.path.join(args.build, "bin", "bench_output_floor"))
+    # The floors are no part of an ordinary build: they are built here, on request.
+    subprocess.run(["cmake", "--build", args.build, "--target", "bench_plain_floor", "bench_output_floor"],
+                   check=True, stdout=subprocess.DEVNULL)
+    floors = {name: os.path.abspath(os.path.join(args.build, "bin", f"bench_{name}_floor"))
+              for name in ("plain", "output")}
     builds = [("", args.build)]
     if args.against:
         builds.append((f" ({args.against})", args.against))
@@ -202,7 +246,7 @@ def main():
     rows = []
     with tempfile.TemporaryDirectory() as work:
         for program in PROGRAMS:
-            rows += measure(program, builds, floor_binary, args.rounds, work)
+            rows += measure(program, builds, floors, args.rounds, work)
     if not rows:
         return
     columns = list(rows[0])
