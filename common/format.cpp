@@ -1,17 +1,8 @@
 #include "format.h"
 
-#include <charconv>  // std::to_chars
-
-std::string_view format_integer(integer value, char (&buffer)[number_text_size])
-{
-    auto result = std::to_chars(buffer, buffer + number_text_size, value);
-    return {buffer, result.ptr};
-}
-
-std::string_view format_real(real value, char (&buffer)[number_text_size])
+char* format_real_at(real value, char* at) noexcept
 {
     if (value == 0)
         value = 0;  // a negative zero is shown without its sign
-    auto result = std::to_chars(buffer, buffer + number_text_size, value, std::chars_format::general, 6);
-    return {buffer, result.ptr};
+    return std::to_chars(at, at + number_text_size, value, std::chars_format::general, 6).ptr;
 }

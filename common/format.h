@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>  // std::to_chars
 #include <cstddef>
 #include <string_view>
 
@@ -8,9 +9,24 @@
 // Room for the longest number text the writers produce, "-32768" or "-1.23457e+38".
 inline constexpr std::size_t number_text_size = 16;
 
+// Writes `value` in plain decimal at `at`, which has room for number_text_size bytes; returns its end.
+inline char* format_integer_at(integer value, char* at) noexcept
+{
+    return std::to_chars(at, at + number_text_size, value).ptr;
+}
+
+// Writes `value` in the general format with six significant digits at `at`, which has room for
+// number_text_size bytes; returns its end. Either zero is written as 0.
+char* format_real_at(real value, char* at) noexcept;
+
 // Formats `value` in plain decimal into `buffer`, returning the text.
-std::string_view format_integer(integer value, char (&buffer)[number_text_size]);
+inline std::string_view format_integer(integer value, char (&buffer)[number_text_size]) noexcept
+{
+    return {buffer, format_integer_at(value, buffer)};
+}
 
 // Formats `value` in the general format with six significant digits into `buffer`, returning the text.
-// Either zero is written as 0.
-std::string_view format_real(real value, char (&buffer)[number_text_size]);
+inline std::string_view format_real(real value, char (&buffer)[number_text_size]) noexcept
+{
+    return {buffer, format_real_at(value, buffer)};
+}

@@ -22,7 +22,7 @@ public:
     constexpr Output(os::File file, const char* name, bool crlf, char* buffer, std::size_t buffer_size,
                      void (*before_block)(), FailureHandler on_failure) noexcept
         : file_(file), name_(name), buffer_(buffer), buffer_size_(buffer_size), crlf_(crlf),
-          before_block_(before_block), on_failure_(on_failure)
+          copy_limit_(crlf ? 0 : buffer_size), before_block_(before_block), on_failure_(on_failure)
     {
     }
     Output(const Output&) = delete;
@@ -34,11 +34,23 @@ public:
         // Inline, since nearly every write is a short text to the console that fits the buffer as it is.
         if (size == 0)
             return;  // an empty text may have no characters at all, not even a valid address
-        if (!crlf_ && size <= buffer_size_ - used_) {
+        if (used_ + size <= copy_limit_) {
             std::memcpy(buffer_ + used_, bytes, size);
             used_ += size;
         } else {
             put_slowly(bytes, size);
+        }
+    }
+    // Appends the number that `format` writes at a place with room for number_text_size bytes, returning
+    // its end: straight into the buffer where it has the room, since no number holds a line feed.
+    template <typename Format>
+    void put_number(Format format)
+    {
+        if (buffer_size_ - used_ >= number_text_size) {
+            used_ = static_cast<std::size_t>(format(buffer_ + used_) - buffer_);
+        } else {
+            char text[number_text_size];
+            put(text, static_cast<std::size_t>(format(text) - text));
         }
     }
     // Writes out everything held so far.
@@ -65,6 +77,8 @@ private:
     char* buffer_;
     std::size_t buffer_size_;
     bool crlf_;
+    // Up to where a text is copied as it is: the whole buffer, or nothing where line feeds are translated.
+    std::size_t copy_limit_;
     bool failed_ = false;
     void (*before_block_)();
     FailureHandler on_failure_;
@@ -86,14 +100,14 @@ inline Output& operator<<(Output& out, const char* text)
 // Writes an integer in plain decimal.
 inline Output& operator<<(Output& out, integer value)
 {
-    char buffer[number_text_size];
-    return out << format_integer(value, buffer);
+    out.put_number([value](char* at) { return format_integer_at(value, at); });
+    return out;
 }
 // Writes a real in the general format with six significant digits.
 inline Output& operator<<(Output& out, real value)
 {
-    char buffer[number_text_size];
-    return out << format_real(value, buffer);
+    out.put_number([value](char* at) { return format_real_at(value, at); });
+    return out;
 }
 // Writes one character.
 inline Output& operator<<(Output& out, char value)

@@ -59,6 +59,22 @@ TEST_F(OutputTest, ReportKeepsLongOutputWholeAcrossItsBuffer)
     EXPECT_LT(fake::calls(Call::write), expected.size() / (32 * 1024));
 }
 
+// A number goes straight into the buffer where the longest number fits, and through a copy where it may
+// not: each must come out whole and in its place, wherever the buffer's end falls.
+TEST_F(OutputTest, NumbersAreWholeWhereverTheBufferEnds)
+{
+    constexpr std::size_t console_buffer = 64 * 1024;
+    for (std::size_t left = 0; left <= 20; ++left) {
+        SCOPED_TRACE(testing::Message() << left << " bytes left in the buffer");
+        fake::start("");
+        start_console("tester");
+        const std::string filler(console_buffer - left, '.');
+        console << filler << integer{-32768} << " " << real{-1.23456789e38f} << " " << integer{7} << real{0.5f};
+        EXPECT_EQ(finish_console(), 0);
+        EXPECT_EQ(fake::written(os::standard_output), filler + "-32768 -1.23457e+38 70.5");
+    }
+}
+
 TEST_F(OutputTest, ConsoleKeepsTheOrderOfWrites)
 {
     console << "\nPrompt: " << integer{3} << ": " << real{0.25f} << 'B' << std::string_view("\tend");
