@@ -34,8 +34,8 @@ inline const char* scan_digits(const char* at, const char* end, std::uint64_t& d
 // exact value, correctly. Trailing zeros go into the exponent first. Tells whether it did.
 inline bool short_decimal(std::uint64_t digits, std::int64_t exponent, real& magnitude) noexcept
 {
-    constexpr real exact_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                            1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    static constexpr real exact_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                   1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     constexpr std::int64_t max_exact_power = 10;
     constexpr std::uint64_t max_exact_digits = 10'000'000;
     auto exact = [&] {
@@ -59,30 +59,80 @@ inline bool short_decimal(std::uint64_t digits, std::int64_t exponent, real& mag
     return true;
 }
 
+// The digits of a number before its exponent, [digits] [. digits], as far as they run before `end`.
+struct Mantissa {
+    const char* stop;      // the first character after them
+    std::uint64_t digits;  // all of them as one whole number, the lowest 64 bits of a longer one
+    std::size_t count;     // how many digits there are
+    std::size_t fraction;  // how many of them follow the point
+};
+
+// Scans the digits of a number at `at` when the number and the character that ends it lie within the 8
+// bytes there (at most 7 digits), looking no further: tells whether they did.
+inline bool scan_short_mantissa(const char* at, Mantissa& mantissa) noexcept
+{
+    constexpr unsigned most = 8;
+    std::uint64_t digits = 0;
+    unsigned end = 0;
+    for (unsigned digit; end < most && (digit = decimal_digit(at[end])) < 10; ++end)
+        digits = digits * 10 + digit;
+    unsigned count = end;
+    unsigned fraction = 0;
+    if (end < most && at[end] == '.') {
+        unsigned point = end++;
+        for (unsigned digit; end < most && (digit = decimal_digit(at[end])) < 10; ++end)
+            digits = digits * 10 + digit;
+        fraction = end - point - 1;
+        count = end - 1;
+    }
+    if (end == most)
+        return false;
+    mantissa = {at + end, digits, count, fraction};
+    return true;
+}
+
+// Scans the digits of a number from `at`, just after its sign, one at a time.
+inline Mantissa scan_mantissa(const char* at, const char* end) noexcept
+{
+    Mantissa mantissa{at, 0, 0, 0};
+    mantissa.stop = scan_digits(at, end, mantissa.digits);
+    mantissa.count = static_cast<std::size_t>(mantissa.stop - at);
+    if (mantissa.stop != end && *mantissa.stop == '.') {
+        const char* fraction = mantissa.stop + 1;
+        mantissa.stop = scan_digits(fraction, end, mantissa.digits);
+        mantissa.fraction = static_cast<std::size_t>(mantissa.stop - fraction);
+        mantissa.count += mantissa.fraction;
+    }
+    return mantissa;
+}
+
 // Reads a short decimal at `at`: [sign] digits [. digits], at most 19 digits, no exponent, that ends
 // before `end` and that short_decimal converts. Returns where it ends, with its value in `value`, or null
-// when what lies there is anything else (left to DecimalScan). Nearly every answer is one of these.
-inline const char* read_short_decimal(const char* at, const char* end, real& value) noexcept
+// when what lies there is anything else (left to DecimalScan). Nearly every answer is one of these, and
+// most have at most 7 digits, which single precision holds exactly: one division by an exact power of ten
+// then rounds once.
+[[gnu::always_inline]] inline const char* read_short_decimal(const char* at, const char* end, real& value) noexcept
 {
+    static constexpr real exact_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
     constexpr std::size_t max_whole_digits = 19;  // the most decimal digits that 64 bits always hold
     bool negative = *at == '-';
     const char* first = at + (negative || *at == '+');
-    std::uint64_t digits = 0;
-    const char* stop = scan_digits(first, end, digits);
-    std::size_t count = static_cast<std::size_t>(stop - first);
-    std::size_t fraction = 0;
-    if (stop != end && *stop == '.') {
-        const char* fraction_start = stop + 1;
-        stop = scan_digits(fraction_start, end, digits);
-        fraction = static_cast<std::size_t>(stop - fraction_start);
-        count += fraction;
-    }
+    Mantissa mantissa;
     real magnitude;
-    if (stop == end || *stop == 'e' || *stop == 'E' || count == 0 || count > max_whole_digits ||
-        !short_decimal(digits, -static_cast<std::int64_t>(fraction), magnitude))
-        return nullptr;
+    if (end - first >= 8 && scan_short_mantissa(first, mantissa)) {
+        if (mantissa.count == 0 || *mantissa.stop == 'e' || *mantissa.stop == 'E')
+            return nullptr;
+        magnitude = static_cast<real>(mantissa.digits) / exact_powers_of_ten[mantissa.fraction];
+    } else {
+        mantissa = scan_mantissa(first, end);
+        const char* stop = mantissa.stop;
+        if (stop == end || *stop == 'e' || *stop == 'E' || mantissa.count == 0 ||
+            mantissa.count > max_whole_digits ||
+            !short_decimal(mantissa.digits, -static_cast<std::int64_t>(mantissa.fraction), magnitude))
+            return nullptr;
+    }
     value = negative ? -magnitude : magnitude;
-    return stop;
+    return mantissa.stop;
 }
 
 // Adds the power of ten that a number's digits place its significant digits at (`position`) and the
