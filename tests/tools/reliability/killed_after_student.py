@@ -17,6 +17,9 @@ import signal
 import sys
 import tempfile
 
+# The case runner, and the pseudo-terminal where it is used, are tools of their own folders.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "case"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "terminal"))
 import case as cases
 from terminal import start, wait_for_read
 

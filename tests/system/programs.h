@@ -2,7 +2,7 @@
 
 // The program that an in-process test binary was built around: its dialogue and its main, renamed
 // `program_main`, on the fake system. Its name, report and session come from the list of programs in
-// tests/CMakeLists.txt; what only the code can tell of each program is in the table here.
+// cmake/programs.cmake; what only the code can tell of each program is in the table here.
 
 #include <cstddef>
 #include <string_view>

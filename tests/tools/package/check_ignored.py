@@ -34,7 +34,7 @@ def main():
         if not ignored(source, report):
             problems.append(f"{report} written at the top of the checkout is not ignored")
         kept = glob.glob(os.path.join(source, "examples", report)) + \
-            glob.glob(os.path.join(source, "tests", "*", "*", report))
+            glob.glob(os.path.join(source, "tests", "cases", "**", report), recursive=True)
         if not kept:
             problems.append(f"no example or test case keeps a {report} to check against")
         for path in kept:
@@ -42,7 +42,7 @@ def main():
             if ignored(source, relative):
                 problems.append(f"{relative} is ignored")
         # Nor a case drafted in a new directory.
-        fresh = os.path.join("tests", "ketralis", "a-new-case", report)
+        fresh = os.path.join("tests", "cases", "ketralis", "a-new-case", report)
         if ignored(source, fresh):
             problems.append(f"{fresh} would be ignored")
     for problem in problems:

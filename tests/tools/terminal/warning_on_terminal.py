@@ -21,6 +21,7 @@ import signal
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "case"))
 import case as cases
 from terminal import start, wait_for_end, wait_for_read
 
