@@ -28,6 +28,7 @@ builds it from other files, one instruction a line, in order:
   PIECE       the bytes of PIECE, a path relative to the recipe's directory: a file, or itself a recipe
   PIECE * N   the same, N times over
   cut N       what the lines before have built, cut after its first N bytes
+  lines N     what the lines before have built, cut after its first N lines (line feeds)
 so that a session of thousands of students is a few small pieces, each to be checked by eye, and a case
 can reuse another's files ("../several-students/input").
 
@@ -50,6 +51,17 @@ def read_file(path, default=None):
         return f.read()
 
 
+def first_lines(built, count, where):
+    """The first `count` lines of `built`, each with its line feed."""
+    end = 0
+    for _ in range(count):
+        feed = built.find(b"\n", end)
+        if feed < 0:
+            raise ValueError(f"{where}: fewer than {count} lines to keep")
+        end = feed + 1
+    return built[:end]
+
+
 def build(recipe):
     """The bytes that the recipe file at `recipe` builds."""
     here = os.path.dirname(recipe)
@@ -58,6 +70,8 @@ def build(recipe):
         words = line.split()
         if len(words) == 2 and words[0] == "cut" and words[1].isdigit():
             built = built[:int(words[1])]
+        elif len(words) == 2 and words[0] == "lines" and words[1].isdigit():
+            built = first_lines(built, int(words[1]), f"{recipe}:{number}")
         elif len(words) in (1, 3) and (len(words) == 1 or (words[1] == "*" and words[2].isdigit())):
             piece = case_file(here, words[0])
             if piece is None:

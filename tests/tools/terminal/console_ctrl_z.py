@@ -18,6 +18,9 @@ import tempfile
 import termios
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "case"))
+import case as cases
+
 
 def drain(fd, screen, seconds):
     """Adds what is shown within `seconds` to `screen`; returns False once the terminal is closed."""
@@ -50,12 +53,9 @@ def start(command, work):
 def main():
     program, case, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     emulator = sys.argv[4:]
-    with open(os.path.join(case, "input"), "rb") as f:
-        answers = f.read().splitlines()
-    with open(os.path.join(case, "stdout"), "rb") as f:
-        thank_you = f.read().rstrip(b"\n").split(b"\n")[-2].rstrip()
-    with open(os.path.join(case, report), "rb") as f:
-        expected_report = f.read()
+    answers = cases.case_file(case, "input").splitlines()
+    thank_you = cases.case_file(case, "stdout").rstrip(b"\n").split(b"\n")[-2].rstrip()
+    expected_report = cases.case_file(case, report)
 
     with tempfile.TemporaryDirectory() as work:
         pid, fd = start(emulator + [program], work)
