@@ -12,15 +12,15 @@ import os
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "case"))
+import case as cases
 from terminal import start, wait_for_end, wait_for_read
 
 
 def main():
     program, case = os.path.abspath(sys.argv[1]), sys.argv[2]
-    with open(os.path.join(case, "input"), "rb") as f:
-        answers = f.read().splitlines(keepends=True)
-    with open(os.path.join(case, "stdout"), "rb") as f:
-        expected = f.read()
+    answers = cases.case_file(case, "input").splitlines(keepends=True)
+    expected = cases.case_file(case, "stdout")
     with tempfile.TemporaryDirectory() as work:
         pid, fd = start(program, work)
         screen = bytearray()
