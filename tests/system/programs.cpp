@@ -36,9 +36,9 @@ std::size_t records_shown(std::string_view console_output)
 }  // namespace
 
 const Program programs[] = {
-    {"ketralis", &ketralis_banner, true, 4, grades_shown},
-    {"corvalin", &corvalin_banner, true, 3, averages_shown},
-    {"fennimar", &fennimar_banner, false, 4, records_shown},
+    {"ketralis", &ketralis_banner, 4, grades_shown},
+    {"corvalin", &corvalin_banner, 3, averages_shown},
+    {"fennimar", &fennimar_banner, 4, records_shown},
 };
 
 const Program& tested_program()

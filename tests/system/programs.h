@@ -1,8 +1,8 @@
 #pragma once
 
 // The program that an in-process test binary was built around: its dialogue and its main, renamed
-// `program_main`, on the fake system. Its name, report and session come from the list of programs in
-// cmake/programs.cmake; what only the code can tell of each program is in the table here.
+// `program_main`, on the fake system. Its name, report, session and when its report is made come from
+// the list of programs in cmake/programs.cmake; what only the code can tell of each is in the table here.
 
 #include <cstddef>
 #include <string_view>
@@ -12,13 +12,13 @@
 struct Program {
     const char* name;    // as the program names itself in warnings
     const Banner* banner;
-    // Whether the report is made at every run, and not only once there is a row for it.
-    bool report_always;
     // The tabs in each report row below the two header lines.
     std::size_t row_tabs;
     // How many results (students or records) the console output shows; each must have its report row.
     std::size_t (*results_shown)(std::string_view console_output);
     const char* report = TESTED_REPORT;     // the report file's name
+    // Whether the report is made at every run, and not only once there is a row for it.
+    bool report_always = !TESTED_REPORT_AT_FIRST_RESULT;
     // The case of a complete session of several students or records with a rejected answer in it.
     const char* session = TESTED_SESSION;
 };
