@@ -4,7 +4,7 @@
 # whoever started the program are waited on.
 foreach(program IN LISTS PROGRAMS)
   set(report ${PROGRAM_${program}_REPORT})
-  set(session ${cases}/${program}/${PROGRAM_${program}_SESSION})
+  set(session ${cases}/${program}/${PROGRAM_SESSION})
   set(killed "")
   if(PROGRAM_${program}_REPORT_AT_FIRST_RESULT)
     set(killed --made-at-first-row)

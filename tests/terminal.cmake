@@ -1,6 +1,6 @@
 # The programs on a pseudo-terminal, on each program's session.
 foreach(program IN LISTS PROGRAMS)
-  set(session ${cases}/${program}/${PROGRAM_${program}_SESSION})
+  set(session ${cases}/${program}/${PROGRAM_SESSION})
   # Each prompt must be on the terminal, whole, before the program waits for its answer.
   add_test(NAME ${program}/prompts-shown-before-waiting
            COMMAND Python3::Interpreter ${tools}/terminal/prompts_on_terminal.py $<TARGET_FILE:${program}>

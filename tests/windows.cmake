@@ -85,7 +85,8 @@ if(emulator_name MATCHES "^wine")
   foreach(program IN LISTS PROGRAMS)
     add_test(NAME ${program}/console-ctrl-z-ends-input
              COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/terminal/console_ctrl_z.py
-                     $<TARGET_FILE:${program}> ${CMAKE_CURRENT_SOURCE_DIR}/cases/${program}/${PROGRAM_${program}_WAITING_SESSION}
+                     $<TARGET_FILE:${program}>
+                     ${CMAKE_CURRENT_SOURCE_DIR}/cases/${program}/${PROGRAM_WAITING_SESSION}
                      ${PROGRAM_${program}_REPORT} ${CMAKE_CROSSCOMPILING_EMULATOR})
     set_tests_properties(${program}/console-ctrl-z-ends-input PROPERTIES LABELS terminal)
   endforeach()

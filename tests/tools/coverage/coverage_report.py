@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Prints the line and branch coverage of the product (common/ and the three programs) by every test that
-ran before it in the coverage build, and fails if a line of the product that no test reached is not named,
-with its reason, in README's list of such lines.
+"""Prints the line and branch coverage of the product (common/ and each program's folder) by every test
+that ran before it in the coverage build, and fails if a line of the product that no test reached is not
+named, with its reason, in README's list of such lines.
 
 README's list is the section headed "Lines no test reaches": one bullet a line,
   - `FILE`: `CODE` — reason
 where FILE is relative to the source tree and CODE is the line's text, stripped.
 
-Usage: coverage_report.py GCOVR SOURCE_DIR BUILD_DIR
+Usage: coverage_report.py GCOVR SOURCE_DIR BUILD_DIR PROGRAM...
 """
 import json
 import os
@@ -15,11 +15,8 @@ import re
 import subprocess
 import sys
 
-PRODUCT = ("common", "ketralis", "corvalin", "fennimar")
-
-
-def gcovr(command, source, build, *options):
-    filters = [option for folder in PRODUCT for option in ("--filter", os.path.join(source, folder) + "/")]
+def gcovr(command, source, build, product, *options):
+    filters = [option for folder in product for option in ("--filter", os.path.join(source, folder) + "/")]
     return subprocess.run([command, "--root", source, "--object-directory", build, *filters, *options],
                           check=True, capture_output=True, text=True).stdout
 
@@ -37,10 +34,11 @@ def named_in_readme(source):
 
 def main():
     command, source, build = sys.argv[1:4]
-    print(gcovr(command, source, build), end="")
-    print(gcovr(command, source, build, "--branches"), end="")
+    product = ("common", *sys.argv[4:])
+    print(gcovr(command, source, build, product), end="")
+    print(gcovr(command, source, build, product, "--branches"), end="")
 
-    report = json.loads(gcovr(command, source, build, "--json"))
+    report = json.loads(gcovr(command, source, build, product, "--json"))
     named = named_in_readme(source)
     unnamed = []
     for entry in report["files"]:
