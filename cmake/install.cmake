@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows-package.cmake)
 else()
-  foreach(program IN ITEMS ketralis corvalin fennimar)
+  foreach(program IN LISTS PROGRAMS)
     # Each program is installed once it is part of the build.
     if(TARGET ${program})
       install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -12,7 +12,7 @@ add_custom_command(OUTPUT ${text_dir}/README.txt
                            -P ${to_text}
                    DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${to_text})
 set(texts ${text_dir}/README.txt)
-foreach(program IN ITEMS ketralis corvalin fennimar)
+foreach(program IN LISTS PROGRAMS)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION .)
     set(page ${PROJECT_SOURCE_DIR}/man/${program}.1)

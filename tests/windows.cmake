@@ -54,7 +54,7 @@ endif()
 # this directory is there; a name not among them is passed over.
 function(disable_posix_only_tests)
   set(tests install/fresh-prefix install/packages install/lintian install/without-tests)
-  foreach(program IN ITEMS ketralis corvalin fennimar)
+  foreach(program IN LISTS PROGRAMS)
     foreach(check IN ITEMS prompts-shown-before-waiting warning-on-terminal killed-after-student
                            standard-output-full standard-output-reader-gone non-blocking-streams)
       list(APPEND tests ${program}/${check})
@@ -69,22 +69,25 @@ endfunction()
 cmake_language(DEFER CALL disable_posix_only_tests)
 
 # The .zip holds what it must, and each program runs from where it unpacks.
+set(reports)
+foreach(program IN LISTS PROGRAMS)
+  list(APPEND reports ${program}=${PROGRAM_${program}_REPORT})
+endforeach()
 add_test(NAME install/windows-zip
-         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_windows_package.py
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/package/check_windows_package.py
                  ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${CPACK_PACKAGE_NAME} ${PROJECT_VERSION}
-                 ${PROJECT_SOURCE_DIR} ketralis=Stugrade.txt corvalin=StuGPA.txt fennimar=StuData.txt
-                 -- ${CMAKE_CROSSCOMPILING_EMULATOR})
+                 ${PROJECT_SOURCE_DIR} ${reports} -- ${CMAKE_CROSSCOMPILING_EMULATOR})
+set_tests_properties(install/windows-zip PROPERTIES LABELS package)
 
 # On a Windows console, Ctrl-Z and Enter end the input, as the end of a file does. Each case's input stops
 # where the program waits for more.
 if(emulator_name MATCHES "^wine")
-  set(report_ketralis Stugrade.txt)
-  set(report_corvalin StuGPA.txt)
-  set(report_fennimar StuData.txt)
-  foreach(session ketralis/eof-at-continue corvalin/eof-continue fennimar/end-at-question)
-    string(REGEX MATCH "^[a-z]+" program ${session})
+  foreach(program IN LISTS PROGRAMS)
     add_test(NAME ${program}/console-ctrl-z-ends-input
-             COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/console_ctrl_z.py $<TARGET_FILE:${program}>
-                     ${CMAKE_CURRENT_SOURCE_DIR}/${session} ${report_${program}} ${CMAKE_CROSSCOMPILING_EMULATOR})
+             COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/terminal/console_ctrl_z.py
+                     $<TARGET_FILE:${program}>
+                     ${CMAKE_CURRENT_SOURCE_DIR}/cases/${program}/${PROGRAM_WAITING_SESSION}
+                     ${PROGRAM_${program}_REPORT} ${CMAKE_CROSSCOMPILING_EMULATOR})
+    set_tests_properties(${program}/console-ctrl-z-ends-input PROPERTIES LABELS terminal)
   endforeach()
 endif()

@@ -1,0 +1,19 @@
+# The programs on a pseudo-terminal, on each program's session.
+foreach(program IN LISTS PROGRAMS)
+  set(session ${cases}/${program}/${PROGRAM_SESSION})
+  # Each prompt must be on the terminal, whole, before the program waits for its answer.
+  add_test(NAME ${program}/prompts-shown-before-waiting
+           COMMAND Python3::Interpreter ${tools}/terminal/prompts_on_terminal.py $<TARGET_FILE:${program}>
+                   ${session})
+  # A report that cannot be created is told on the terminal in its place, after the opening: before the
+  # first question, or as the first result is complete where the report is made only then.
+  set(when --before-first-prompt)
+  if(PROGRAM_${program}_REPORT_AT_FIRST_RESULT)
+    set(when "")
+  endif()
+  add_test(NAME ${program}/warning-on-terminal
+           COMMAND Python3::Interpreter ${tools}/terminal/warning_on_terminal.py $<TARGET_FILE:${program}>
+                   ${session} ${PROGRAM_${program}_REPORT} ${when})
+  set_tests_properties(${program}/prompts-shown-before-waiting ${program}/warning-on-terminal
+                       PROPERTIES LABELS terminal)
+endforeach()

@@ -1,0 +1,176 @@
+"""The whole-program cases: what a case directory holds, and running the built program on one in a fresh
+directory. run_case.py checks a case with it and record_case.py drafts one, so both see a case alike.
+
+A case is a directory holding:
+  input       the bytes on standard input
+  arguments   the command-line arguments, one a line (none: the program is run without arguments)
+  stdout      the exact expected standard output
+  REPORT      the exact expected report file (named as the program names it), when the case checks it
+  no-report   present (empty) when no file of the report's name may exist after the run
+  stderr      the exact expected standard error (none: nothing may be written there)
+  interleaved the exact expected standard output and standard error together, when both are one pipe:
+              where a warning comes in the dialogue (the case then has no stdout or stderr file)
+  status      the expected exit status (none: 0)
+  setup       one word, what stands in the directory under the report's name before the run:
+              existing  a file with the bytes of `existing` in the case
+              readonly  the same, made read-only, and the program run without the power to override
+                        file permissions (root's DAC override)
+              directory a directory
+              full      a symbolic link to /dev/full
+              fifo      a named pipe that nobody reads
+  closed      the standard descriptors (0, 1, 2) the program is started without, one a line
+  limits      resource limits the program is started under, one a line:
+              fsize BYTES  the largest file it may write (RLIMIT_FSIZE); past it a write fails, EFBIG
+              stack BYTES  the most stack it may use (RLIMIT_STACK)
+
+Any of input, stdout, stderr, existing and REPORT may be given instead as a recipe, FILE.recipe, which
+builds it from other files, one instruction a line, in order:
+  PIECE       the bytes of PIECE, a path relative to the recipe's directory: a file, or itself a recipe
+  PIECE * N   the same, N times over
+  cut N       what the lines before have built, cut after its first N bytes
+  lines N     what the lines before have built, cut after its first N lines (line feeds)
+so that a session of thousands of students is a few small pieces, each to be checked by eye, and a case
+can reuse another's files ("../several-students/input").
+
+Standard input is a pipe, and so are standard output and standard error (one pipe for both when the case
+has `interleaved`).
+"""
+import os
+import re
+import resource
+import subprocess
+
+LIMITS = {"fsize": resource.RLIMIT_FSIZE, "stack": resource.RLIMIT_STACK}
+SETUPS = ("existing", "readonly", "directory", "full", "fifo")
+
+
+def read_file(path, default=None):
+    if not os.path.exists(path):
+        return default
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def first_lines(built, count, where):
+    """The first `count` lines of `built`, each with its line feed."""
+    end = 0
+    for _ in range(count):
+        feed = built.find(b"\n", end)
+        if feed < 0:
+            raise ValueError(f"{where}: fewer than {count} lines to keep")
+        end = feed + 1
+    return built[:end]
+
+
+def build(recipe):
+    """The bytes that the recipe file at `recipe` builds."""
+    here = os.path.dirname(recipe)
+    built = b""
+    for number, line in enumerate(read_file(recipe).decode().splitlines(), start=1):
+        words = line.split()
+        if len(words) == 2 and words[0] == "cut" and words[1].isdigit():
+            built = built[:int(words[1])]
+        elif len(words) == 2 and words[0] == "lines" and words[1].isdigit():
+            built = first_lines(built, int(words[1]), f"{recipe}:{number}")
+        elif len(words) in (1, 3) and (len(words) == 1 or (words[1] == "*" and words[2].isdigit())):
+            piece = case_file(here, words[0])
+            if piece is None:
+                raise ValueError(f"{recipe}:{number}: no file {words[0]!r}")
+            built += piece * (int(words[2]) if len(words) == 3 else 1)
+        else:
+            raise ValueError(f"{recipe}:{number}: not an instruction: {line!r}")
+    return built
+
+
+def case_file(case, name, default=None):
+    """The bytes of the case's file `name`, read from it or built from its recipe; `default` when neither
+    is there."""
+    path = os.path.join(case, name)
+    if os.path.exists(path):
+        return read_file(path)
+    if os.path.exists(path + ".recipe"):
+        return build(path + ".recipe")
+    return default
+
+
+def has_recipe(case, name):
+    return not os.path.exists(os.path.join(case, name)) and os.path.exists(os.path.join(case, name + ".recipe"))
+
+
+def first_prompt_end(stdout):
+    """Where the first prompt ends in a program's standard output: after the first ": " that ends a line
+    (the banner's "Author: " does not)."""
+    return re.search(rb": (?=\n|$)", stdout).end()
+
+
+# The line that tells an answer not taken, written when standard input is not a terminal.
+NOTE = re.compile(rb"^[a-z]+: line [0-9]+: '[ -~]*' is not a number\n", re.M)
+
+
+def split_notes(stderr):
+    """The lines of `stderr` that tell answers not taken, and the rest of it."""
+    return NOTE.findall(stderr), NOTE.sub(b"", stderr)
+
+
+def arguments(case):
+    text = read_file(os.path.join(case, "arguments"))
+    return text.decode().split("\n")[:-1] if text is not None else []
+
+
+def limits(case):
+    """The case's resource limits, as (resource, bytes) pairs."""
+    pairs = []
+    for line in read_file(os.path.join(case, "limits"), b"").decode().splitlines():
+        words = line.split()
+        if len(words) != 2 or words[0] not in LIMITS or not words[1].isdigit():
+            raise ValueError(f"{case}/limits: not a limit: {line!r}")
+        pairs.append((LIMITS[words[0]], int(words[1])))
+    return pairs
+
+
+def prepare(case, work, report):
+    """Puts in the directory `work` what the case's setup stands under the report's name; returns what the
+    program's command must begin with (the wrapper taking away root's power over file permissions)."""
+    setup = read_file(os.path.join(case, "setup"), b"").decode().strip()
+    target = os.path.join(work, report)
+    wrapper = []
+    if setup in ("existing", "readonly"):
+        with open(target, "wb") as f:
+            f.write(case_file(case, "existing", b""))
+        if setup == "readonly":
+            os.chmod(target, 0o444)
+            if os.geteuid() == 0:
+                # Root writes through a read-only file; without this the case would test nothing.
+                wrapper = ["setpriv", "--bounding-set=-dac_override,-dac_read_search", "--inh-caps=-all", "--"]
+    elif setup == "directory":
+        os.mkdir(target)
+    elif setup == "full":
+        os.symlink("/dev/full", target)
+    elif setup == "fifo":
+        os.mkfifo(target)
+    elif setup:
+        raise ValueError(f"{case}: unknown setup {setup!r}")
+    return wrapper
+
+
+def run(program, case, report, work, timeout=20, emulator=()):
+    """Runs the program on the case in the directory `work`, prepared as the case says, through
+    `emulator` (such as wine) when one is given; returns the subprocess.CompletedProcess (raises
+    subprocess.TimeoutExpired when it does not end in time)."""
+    stdin = case_file(case, "input")
+    if stdin is None:
+        raise ValueError(f"{case}: no input file")
+    command = prepare(case, work, report) + list(emulator) + [os.path.abspath(program)] + arguments(case)
+    closed = [int(fd) for fd in read_file(os.path.join(case, "closed"), b"").split()]
+    limited = limits(case)
+
+    def start_child():
+        for kind, size in limited:
+            resource.setrlimit(kind, (size, size))
+        for fd in closed:
+            os.close(fd)
+
+    interleaved = os.path.exists(os.path.join(case, "interleaved"))
+    return subprocess.run(command, input=stdin, cwd=work, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT if interleaved else subprocess.PIPE, timeout=timeout,
+                          preexec_fn=start_child if closed or limited else None)
