@@ -258,19 +258,10 @@ Read Input::read_integer(integer& value)
     return Read::answered;
 }
 
-Read Input::read_real(real& value)
+Read Input::read_real_elsewhere(real& value)
 {
-    // Nearly every answer is a short decimal with no exponent, after a line feed, within the buffer: read
-    // where it lies. Whatever else may come is left to the general reader.
     const char* end = buffer_ + filled_;
-    const char* at = buffer_ + next_;
-    // Most often a line feed alone comes before the answer.
-    if (at != end && *at == '\n' && at + 1 != end && !is_whitespace(static_cast<unsigned char>(at[1]))) {
-        ++at;
-        ++lines_;
-    } else {
-        at = skip_blanks(at, end, lines_);
-    }
+    const char* at = skip_blanks(buffer_ + next_, end, lines_);
     if (at != end) {
         if (const char* stop = read_short_decimal(at, end, value)) {
             next_ = static_cast<std::size_t>(stop - buffer_);

@@ -2,7 +2,16 @@
 
 #include <cstddef>
 
+#include "decimal.h"
 #include "types.h"
+
+// Tells whether `c` is one of the six whitespace characters: space, tab, line feed, vertical tab,
+// form feed and carriage return.
+constexpr bool is_whitespace(int c) noexcept
+{
+    // Tab, line feed, vertical tab, form feed and carriage return are the codes 9 to 13.
+    return c == ' ' || static_cast<unsigned>(c - '\t') <= '\r' - '\t';
+}
 
 // How a read of one answer went.
 enum class Read {
@@ -45,7 +54,20 @@ public:
     Read read_integer(integer& value);
     // Reads one real: [sign] digits [. digits] [e [sign] digits], rounded to single precision, held
     // within the single-precision range.
-    Read read_real(real& value);
+    Read read_real(real& value)
+    {
+        // Nearly every answer is a short decimal after a line feed alone, within the buffer: read here,
+        // where the dialogue asks. Whatever else may come is left to the readers out of line.
+        const char* at = buffer_ + next_;
+        if (filled_ - next_ >= 16 && *at == '\n' && !is_whitespace(static_cast<unsigned char>(at[1]))) {
+            if (const char* stop = read_short_decimal(at + 1, buffer_ + filled_, value)) {
+                ++lines_;
+                next_ = static_cast<std::size_t>(stop - buffer_);
+                return Read::answered;
+            }
+        }
+        return read_real_elsewhere(value);
+    }
     // Reads the next character that is not whitespace.
     Read read_character(char& value);
     // Consumes the rest of the line through its line feed. Returns false if the end of input came first.
@@ -62,6 +84,8 @@ private:
     int peek();
     void advance() noexcept { ++next_; }
     bool skip_whitespace();
+    // Reads a real after any whitespace: a short decimal where it lies, any other through read_real_in_general.
+    Read read_real_elsewhere(real& value);
     // Reads a real of any form, a piece of the buffer at a time.
     Read read_real_in_general(real& value);
     // Consumes a plus or minus sign if one comes next; tells whether it was a minus.
@@ -94,10 +118,3 @@ private:
     char buffer_[buffer_size];
 };
 
-// Tells whether `c` is one of the six whitespace characters: space, tab, line feed, vertical tab,
-// form feed and carriage return.
-constexpr bool is_whitespace(int c) noexcept
-{
-    // Tab, line feed, vertical tab, form feed and carriage return are the codes 9 to 13.
-    return c == ' ' || static_cast<unsigned>(c - '\t') <= '\r' - '\t';
-}
