@@ -205,6 +205,24 @@ TEST(DecimalScan, StopsAtTheFirstCharacterThatDoesNotFit)
     }
 }
 
+// Once the number has ended, a later piece adds nothing to it.
+TEST(DecimalScan, TakesNothingAfterTheNumberHasEnded)
+{
+    for (std::string_view text : {"12x", "1e5x", "1ex", "x"}) {
+        SCOPED_TRACE(testing::Message() << "text \"" << text << '"');
+        DecimalScan decimal;
+        const char* stop = decimal.take(text.data(), text.data() + text.size());
+        ASSERT_EQ(*stop, 'x');
+        bool complete = decimal.complete();
+        const std::string_view more = "345";
+        EXPECT_EQ(decimal.take(more.data(), more.data() + more.size()), more.data());
+        EXPECT_EQ(decimal.complete(), complete);
+        if (complete) {
+            EXPECT_TRUE(same(decimal.value(), text[1] == 'e' ? 1e5f : 12.0f)) << exactly(decimal.value());
+        }
+    }
+}
+
 // The short path takes only a decimal that ends before the end of its bytes, with no exponent, at most 19
 // digits and a value that one rounding gives; anything else is left to the scan.
 TEST(ReadShortDecimal, TakesOnlyWhatOneRoundingConverts)
