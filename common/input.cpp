@@ -183,7 +183,7 @@ Read Input::read_word(char* field, std::size_t capacity)
     return begun ? Read::answered : Read::ended;
 }
 
-Read Input::read_character(char& value)
+Read Input::read_character_elsewhere(char& value)
 {
     next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_, lines_) - buffer_);
     if (next_ == filled_ && !skip_whitespace())

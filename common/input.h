@@ -69,7 +69,18 @@ public:
         return read_real_elsewhere(value);
     }
     // Reads the next character that is not whitespace.
-    Read read_character(char& value);
+    Read read_character(char& value)
+    {
+        // Most often it follows a line feed alone, within the buffer.
+        const char* at = buffer_ + next_;
+        if (filled_ - next_ >= 2 && *at == '\n' && !is_whitespace(static_cast<unsigned char>(at[1]))) {
+            ++lines_;
+            value = at[1];
+            next_ += 2;
+            return Read::answered;
+        }
+        return read_character_elsewhere(value);
+    }
     // Consumes the rest of the line through its line feed. Returns false if the end of input came first.
     bool discard_line();
     // Reads on to the end of the malformed number just read (the next whitespace, or its first
@@ -84,6 +95,8 @@ private:
     int peek();
     void advance() noexcept { ++next_; }
     bool skip_whitespace();
+    // Reads the next character that is not whitespace, wherever it lies.
+    Read read_character_elsewhere(char& value);
     // Reads a real after any whitespace: a short decimal where it lies, any other through read_real_in_general.
     Read read_real_elsewhere(real& value);
     // Reads a real of any form, a piece of the buffer at a time.

@@ -268,19 +268,26 @@ TEST(ReadWord, TakesOneWordAndKeepsWhatFitsWhereverARefillCutsTheAnswer)
     }
 }
 
-TEST(ReadCharacter, TakesTheNextCharacterThatIsNotWhitespace)
+TEST(ReadCharacter, TakesTheNextCharacterThatIsNotWhitespaceWhereverARefillCutsTheAnswers)
 {
-    Answers answers(" \n\tB+ A3\n");
-    char value = '?';
-    EXPECT_EQ(answers.input().read_character(value), Read::answered);
-    EXPECT_EQ(value, 'B');
-    EXPECT_EQ(answers.input().read_character(value), Read::answered);
-    EXPECT_EQ(value, '+');
-    EXPECT_EQ(answers.input().read_character(value), Read::answered);
-    EXPECT_EQ(value, 'A');
-    EXPECT_EQ(answers.next_word(), "3");
-    EXPECT_EQ(answers.input().read_character(value), Read::ended);
-    EXPECT_EQ(value, 'A');
+    at_every_refill("\n\tB+\nA\n\nC3\nx", ' ', [](const std::string& input) {
+        Answers answers(input);
+        std::string taken;
+        for (char value = '?'; taken.size() < 4; taken += value)
+            ASSERT_EQ(answers.input().read_character(value), Read::answered) << taken;
+        EXPECT_EQ(taken, "B+AC");
+        integer number = 0;
+        EXPECT_EQ(answers.input().read_integer(number), Read::answered);
+        EXPECT_EQ(number, 3);
+        // The lines passed over are counted, whichever way each character was read.
+        EXPECT_EQ(answers.input().read_integer(number), Read::malformed);
+        RejectedAnswer rejected = answers.input().take_rejected();
+        EXPECT_EQ(rejected.line, 6u);
+        EXPECT_EQ(std::string(rejected.bytes, rejected.size), "x");
+        char value = 'A';
+        EXPECT_EQ(answers.input().read_character(value), Read::ended);
+        EXPECT_EQ(value, 'A');
+    });
 }
 
 TEST(DiscardLine, ConsumesThroughTheLineFeed)
