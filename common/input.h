@@ -54,7 +54,7 @@ public:
     Read read_integer(integer& value);
     // Reads one real: [sign] digits [. digits] [e [sign] digits], rounded to single precision, held
     // within the single-precision range.
-    Read read_real(real& value)
+    [[gnu::always_inline]] Read read_real(real& value)
     {
         // Nearly every answer is a short decimal after a line feed alone, within the buffer: read here,
         // where the dialogue asks. Whatever else may come is left to the readers out of line.
@@ -69,7 +69,7 @@ public:
         return read_real_elsewhere(value);
     }
     // Reads the next character that is not whitespace.
-    Read read_character(char& value)
+    [[gnu::always_inline]] Read read_character(char& value)
     {
         // Most often it follows a line feed alone, within the buffer.
         const char* at = buffer_ + next_;
