@@ -43,6 +43,9 @@ int main(int argc, char* argv[])
         }
         savestuinfo(sds[nIndx], *otpt);
         ++nIndx;
+        // Whatever answers come after the last record are not asked for.
+        if (nIndx == MAX)
+            tell_limit(console_input, "10 records reached, the most the roster holds");
     }
 
     console << "\nData recieved";
