@@ -56,8 +56,8 @@ bool Input::fill()
         if (!os::input_ready() && hooks_.before_wait)
             hooks_.before_wait();
         if (!receive())
-            return filled_ > unread;  // the end may have completed a character of UTF-16
-    } while (filled_ == unread);
+            return filled_ > unread;  // the end may have completed UTF-16 or settled a mark's beginning
+    } while (filled_ == unread || encoding_ == TextStart::undecided);
     // An answer typed on a terminal ends with Enter, which ended the line on the screen.
     if (hooks_.line_typed && buffer_[filled_ - 1] == '\n' && os::is_terminal(os::standard_input))
         hooks_.line_typed();

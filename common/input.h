@@ -41,11 +41,11 @@ struct AnswerText {
 enum class Taken : unsigned char {
     as_typed,      // as typed, or not at all
     cut,           // a word longer than its field, cut to it
+    number_ended,  // the number ended before the answer did, whose rest is left for the next read
     wrapped,       // a whole number beyond 16 bits, wrapped around
     other_base,    // a whole number read as octal or hexadecimal, whose digits as decimal give another value
     held,          // a real beyond single precision, held at the largest value
     flushed,       // a real that is not zero, too small for single precision: read as 0
-    number_ended,  // the number ended before the answer did, whose rest is left for the next read
 };
 
 // The console input: answers read one word, number or character at a time from standard input, through
