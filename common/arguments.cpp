@@ -26,6 +26,8 @@ constexpr std::string_view shared_help_after_name =
 constexpr std::string_view short_help_option = "-h";
 constexpr std::string_view help_option = "--help";
 constexpr std::string_view version_option = "--version";
+// As in other programs, so that a script may put it before whatever it passes on.
+constexpr std::string_view end_of_options = "--";
 
 Start usage_error(const Usage& usage, std::string_view argument)
 {
@@ -36,19 +38,27 @@ Start usage_error(const Usage& usage, std::string_view argument)
 
 }  // namespace
 
-Start take_arguments(int argc, const char* const argv[], const Usage& usage, std::string_view version)
+Start take_arguments(int argc, const char* const argv[], const Usage& usage, const Release& release)
 {
-    if (argc <= 1)
+    std::string_view option;
+    bool options_ended = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (argument == end_of_options && !options_ended) {
+            options_ended = true;
+            continue;
+        }
+        bool known = argument == help_option || argument == short_help_option || argument == version_option;
+        // The programs take no other argument, and one option at most.
+        if (options_ended || !known || !option.empty())
+            return usage_error(usage, argument);
+        option = argument;
+    }
+    if (option.empty())
         return {true, 0};
-    std::string_view option = argv[1];
-    bool help = option == help_option || option == short_help_option;
-    if (!help && option != version_option)
-        return usage_error(usage, option);
-    if (argc > 2)
-        return usage_error(usage, argv[2]);
-    if (help)
-        console << usage.text << shared_help_before_name << usage.name << shared_help_after_name;
+    if (option == version_option)
+        console << usage.name << " (" << release.package << ") " << release.version << "\n";
     else
-        console << usage.name << " " << version << "\n";
+        console << usage.text << shared_help_before_name << usage.name << shared_help_after_name;
     return {false, finish_console()};
 }

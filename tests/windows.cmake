@@ -72,7 +72,7 @@ cmake_language(DEFER CALL disable_posix_only_tests)
 add_test(NAME install/windows-zip
          COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_windows_package.py
                  ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${CPACK_PACKAGE_NAME} ${PROJECT_VERSION}
-                 ${PROJECT_SOURCE_DIR} ketralis=Stugrade.txt corvalin=StuGPA.txt fennimar=StuData.txt
+                 "${PACKAGE_TITLE}" ${PROJECT_SOURCE_DIR} ketralis=Stugrade.txt corvalin=StuGPA.txt fennimar=StuData.txt
                  -- ${CMAKE_CROSSCOMPILING_EMULATOR})
 
 # On a Windows console, Ctrl-Z and Enter end the input, as the end of a file does. Each case's input stops

@@ -49,16 +49,20 @@ Outcome run(const std::vector<const char*>& arguments, const Usage& usage = test
     if (fault)
         fake::inject(*fault);
     start_console("tester");
-    Start start = take_arguments(static_cast<int>(argv.size()) - 1, argv.data(), usage, "9.8.7");
+    Start start = take_arguments(static_cast<int>(argv.size()) - 1, argv.data(), usage, {"Tested package", "9.8.7"});
     return {start, fake::written(os::standard_output), fake::written(os::standard_error)};
 }
 
 TEST(Arguments, WithoutArgumentsTheDialogueGoesOnAndNothingIsWritten)
 {
-    Outcome outcome = run({});
-    EXPECT_TRUE(outcome.start.go_on);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "");
+    // A lone -- ends the options, of which there are none.
+    for (const std::vector<const char*>& arguments : {std::vector<const char*>{}, std::vector<const char*>{"--"}}) {
+        SCOPED_TRACE(arguments.size());
+        Outcome outcome = run(arguments);
+        EXPECT_TRUE(outcome.start.go_on);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "");
+    }
 }
 
 TEST(Arguments, HelpAndVersionAnswerOnStandardOutputAndEnd)
@@ -70,11 +74,17 @@ TEST(Arguments, HelpAndVersionAnswerOnStandardOutputAndEnd)
     const Case cases[] = {
         {"--help", help_text},
         {"-h", help_text},
-        {"--version", "tester 9.8.7\n"},
+        {"--version", "tester (Tested package) 9.8.7\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         Outcome outcome = run({c.option});
+        EXPECT_FALSE(outcome.start.go_on);
+        EXPECT_EQ(outcome.start.status, 0);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, "");
+        // The same with the options ended after it.
+        outcome = run({c.option, "--"});
         EXPECT_FALSE(outcome.start.go_on);
         EXPECT_EQ(outcome.start.status, 0);
         EXPECT_EQ(outcome.out, c.out);
@@ -98,7 +108,12 @@ TEST(Arguments, AnythingElseIsAUsageErrorNamingTheArgument)
         {{"--HELP"}, "--HELP"},
         {{"--helpx"}, "--helpx"},
         {{"--versio"}, "--versio"},
-        {{"--"}, "--"},
+        {{"--", "--"}, "--"},
+        {{"--", "--help"}, "--help"},
+        {{"--", "-h"}, "-h"},
+        {{"--help", "--", "x"}, "x"},
+        {{"--help", "--", "--version"}, "--version"},
+        {{"--", "1"}, "1"},
         {{"-"}, "-"},
         {{""}, ""},
         {{"Stugrade.txt"}, "Stugrade.txt"},
