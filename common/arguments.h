@@ -9,6 +9,7 @@
 struct Usage {
     const char* name;       // the program's name, as the user runs it
     std::string_view text;  // the --help text, ahead of the options and exit statuses all programs share
+    std::string_view notes = {};  // the program's own notes, after the examples of those all programs share
 };
 
 // The release a program comes in, as --version tells it: the package's name and its version.
