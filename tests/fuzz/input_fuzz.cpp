@@ -170,9 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every round that does not end takes at least one byte: an answer has at least one character, and a
     // malformed number is followed, as in the dialogue, by rejecting it, which discards its line through
-    // the line feed. So the input must have ended after at most as many rounds as it has bytes.
+    // the line feed. So the input must have ended after at most as many rounds as its text has bytes.
     for (std::size_t round = 0;; ++round) {
-        CHECK(round <= console.size());
+        CHECK(round <= plain.size());
         Kind kind = Kind(round % 5);
         std::size_t capacity = capacities[2];
         if (!plan.empty()) {

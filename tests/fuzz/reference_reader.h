@@ -147,6 +147,9 @@ public:
         return discard_line();
     }
 
+    // The bytes of text the reads take, after a byte order mark and in UTF-8.
+    std::size_t size() const { return text_.size(); }
+
     // The line that tells how the last answer read was taken otherwise than typed, as written when standard
     // input is not a terminal, without the program's name; empty when it was taken as typed.
     const std::string& note() const { return note_; }
