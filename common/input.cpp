@@ -227,7 +227,7 @@ AnswerText Input::taken_answer()
         std::memcpy(word.bytes, word_, word_size_);
         return word;
     }
-    if (answer_at_ == no_answer)
+    if (taken_ == Taken::as_typed || answer_at_ == no_answer)
         return {0, 0, {}};
     AnswerText answer = answer_begun();
     answer_at_ = no_answer;

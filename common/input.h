@@ -81,7 +81,8 @@ public:
     Taken taken() const noexcept { return taken_; }
     // Returns the last answer read, taken otherwise than typed: a word as it came before its cut, or a
     // number from its start to the next whitespace, looked at (reading ahead as far as that takes) but not
-    // consumed, as its rest is the next answer.
+    // consumed, as its rest is the next answer. A number is returned once; after that, and for a number
+    // or a character taken as typed, the line is 0 and the text empty.
     AnswerText taken_answer();
     // Tells how many bytes the field of the last word cut to its field kept.
     std::size_t kept_size() const noexcept { return kept_size_; }

@@ -188,4 +188,22 @@ TEST(Taken, TellsTheLineOfTheLastAnswer)
     EXPECT_EQ(reader.taken_answer().line, 3u + 64 * 1024 + 1);
 }
 
+// A number's text is looked at once, for its one note; an answer taken as typed has none.
+TEST(Taken, HandsANumbersTextOnce)
+{
+    Answers answers("7 8O");
+    integer value = 0;
+    char character = 0;
+    ASSERT_EQ(answers.input().read_integer(value), Read::answered);
+    EXPECT_EQ(answers.input().taken_answer().line, 0u);
+    ASSERT_EQ(answers.input().read_integer(value), Read::answered);
+    AnswerText first = answers.input().taken_answer();
+    EXPECT_EQ(std::string(first.bytes, first.size), "8O");
+    AnswerText again = answers.input().taken_answer();
+    EXPECT_EQ(again.line, 0u);
+    EXPECT_EQ(again.size, 0u);
+    ASSERT_EQ(answers.input().read_character(character), Read::answered);
+    EXPECT_EQ(character, 'O');
+}
+
 }  // namespace
