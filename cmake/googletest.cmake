@@ -2,7 +2,12 @@
 # Windows build with MinGW-w64) compiled here, with this build's compiler, from the sources that the
 # system's googletest package installs.
 if(NOT CMAKE_CROSSCOMPILING)
-  find_package(GTest REQUIRED)
+  find_package(GTest)
+  if(NOT GTest_FOUND)
+    message(FATAL_ERROR "GoogleTest, which the tests need, is not installed: install the package libgtest-dev "
+                        "(apt-get install libgtest-dev), or configure with -DBUILD_TESTING=OFF to build the "
+                        "programs alone, without the tests")
+  endif()
   return()
 endif()
 

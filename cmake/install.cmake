@@ -12,6 +12,9 @@ else()
       install(FILES ${PROJECT_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     endif()
   endforeach()
+  # Where Debian keeps a package's documents, so that the .tar.gz has them where the .deb does.
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/debian/copyright
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/student-results)
 endif()
 
 set(CPACK_PACKAGE_NAME student-results)
@@ -32,8 +35,15 @@ else()
   set(CPACK_GENERATOR TGZ DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-  # What g++ links every program against; named here so that packaging needs no dpkg-dev.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  # The libraries the programs link against, with the versions they need, as dpkg-shlibdeps (of dpkg-dev)
+  # finds them; without it, their names alone.
+  find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+  if(DPKG_SHLIBDEPS)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  else()
+    message(STATUS "dpkg-shlibdeps not found (package dpkg-dev): the .deb depends on its libraries by name only")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  endif()
   # The .deb's manual pages, copyright file and changelog, laid out in its staging tree.
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/staging.cmake)
   set(CPACK_STUDENT_RESULTS_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/cmake/debian)

@@ -5,18 +5,29 @@
 
 namespace {
 
-// What all programs share, around the program's name in the example of an answer not taken.
-constexpr std::string_view shared_help_before_name =
+// What all programs share, around the program's name in the examples of notes, and its own notes.
+constexpr std::string_view shared_help_options_and_notes =
     "\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
+    "  --          end the options\n"
     "\n"
     "An answer that is not a number where one is asked is not taken: the rest of\n"
     "its line is dropped and the question is asked again. When the answers do not\n"
-    "come from a terminal, standard error tells each answer not taken and the line\n"
-    "it began on, as in: ";
-constexpr std::string_view shared_help_after_name =
-    ": line 3: 'three' is not a number\n"
+    "come from a terminal, standard error tells, with the line it began on, each\n"
+    "answer not taken and each taken otherwise than typed: a number that ends\n"
+    "before its answer does, that was read as octal or hexadecimal or wrapped to\n"
+    "16 bits, a real beyond single precision held at its largest value, or one\n"
+    "too small read as 0; a word cut to its field. Each answer is shown up to\n"
+    "the next white space, at most 40 bytes: printable ASCII and UTF-8 from\n"
+    "U+00A0 on as they are (but for line separators and direction controls),\n"
+    "every other byte as \\xHH. For example:\n"
+    "  ";
+constexpr std::string_view example_not_a_number = ": line 3: 'three' is not a number\n  ";
+constexpr std::string_view example_read_as = ": line 7: '8O' read as 8\n";
+constexpr std::string_view shared_help_end =
+    "Input that starts with a byte order mark is read without it, and input in\n"
+    "UTF-16 (either byte order, as the mark tells) as its UTF-8.\n"
     "\n"
     "Exit status: 0 if all went well; 1 if the report or standard output could not\n"
     "be written or standard input could not be read (a warning on standard error\n"
@@ -26,6 +37,8 @@ constexpr std::string_view shared_help_after_name =
 constexpr std::string_view short_help_option = "-h";
 constexpr std::string_view help_option = "--help";
 constexpr std::string_view version_option = "--version";
+// As in other programs, so that a script may put it before whatever it passes on.
+constexpr std::string_view end_of_options = "--";
 
 Start usage_error(const Usage& usage, std::string_view argument)
 {
@@ -36,19 +49,28 @@ Start usage_error(const Usage& usage, std::string_view argument)
 
 }  // namespace
 
-Start take_arguments(int argc, const char* const argv[], const Usage& usage, std::string_view version)
+Start take_arguments(int argc, const char* const argv[], const Usage& usage, const Release& release)
 {
-    if (argc <= 1)
+    std::string_view option;
+    bool options_ended = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (argument == end_of_options && !options_ended) {
+            options_ended = true;
+            continue;
+        }
+        bool known = argument == help_option || argument == short_help_option || argument == version_option;
+        // The programs take no other argument, and one option at most.
+        if (options_ended || !known || !option.empty())
+            return usage_error(usage, argument);
+        option = argument;
+    }
+    if (option.empty())
         return {true, 0};
-    std::string_view option = argv[1];
-    bool help = option == help_option || option == short_help_option;
-    if (!help && option != version_option)
-        return usage_error(usage, option);
-    if (argc > 2)
-        return usage_error(usage, argv[2]);
-    if (help)
-        console << usage.text << shared_help_before_name << usage.name << shared_help_after_name;
+    if (option == version_option)
+        console << usage.name << " (" << release.package << ") " << release.version << "\n";
     else
-        console << usage.name << " " << version << "\n";
+        console << usage.text << shared_help_options_and_notes << usage.name << example_not_a_number << usage.name
+                << example_read_as << usage.notes << shared_help_end;
     return {false, finish_console()};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The command line of the programs: none for the dialogue, -h, --help or --version to ask about a program.
+// The command line of the programs: none for the dialogue, -h, --help or --version to ask about a program;
+// a lone -- ends the options.
 
 #include <string_view>
 
@@ -8,6 +9,13 @@
 struct Usage {
     const char* name;       // the program's name, as the user runs it
     std::string_view text;  // the --help text, ahead of the options and exit statuses all programs share
+    std::string_view notes = {};  // the program's own notes, after the examples of those all programs share
+};
+
+// The release a program comes in, as --version tells it: the package's name and its version.
+struct Release {
+    std::string_view package;
+    std::string_view version;
 };
 
 // What the command line decided: run the dialogue, or end at once with `status`.
@@ -17,8 +25,8 @@ struct Start {
 };
 
 // Settles the command line before anything else is done, so that asking about a program never creates or
-// empties its report. No argument: the dialogue goes on. A lone -h or --help writes `usage.text` and the
-// shared options and exit statuses, a lone --version the name and `version`, to standard output, and the
-// program ends with status 0, or 1 when standard output cannot be written. Anything else: one line of
-// usage error on standard error, status 2.
-Start take_arguments(int argc, const char* const argv[], const Usage& usage, std::string_view version);
+// empties its report. A first -- ends the options, and is dropped. No option: the dialogue goes on. A lone
+// -h or --help writes `usage.text` and the shared options and exit statuses, a lone --version the name,
+// the package and its version, to standard output, and the program ends with status 0, or 1 when
+// standard output cannot be written. Anything else: one line of usage error on standard error, status 2.
+Start take_arguments(int argc, const char* const argv[], const Usage& usage, const Release& release);

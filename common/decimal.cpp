@@ -81,7 +81,7 @@ bool DecimalScan::complete() const noexcept
     return any_digit_ && !broken_ && part_ != Part::exponent_sign && part_ != Part::exponent_first;
 }
 
-real DecimalScan::value() const noexcept
+real DecimalScan::value(bool* out_of_range) const noexcept
 {
     real magnitude = 0;
     if (size_ > 0) {
@@ -102,6 +102,9 @@ real DecimalScan::value() const noexcept
         auto result = std::from_chars(text, end, magnitude);
         if (result.ec == std::errc::result_out_of_range)
             magnitude = exponent + static_cast<std::int64_t>(count) > 0 ? FLT_MAX : 0.0f;
+        // Digits that are not all zeros read as zero are too small, whatever the conversion said of them.
+        if (out_of_range && (magnitude == 0 || result.ec == std::errc::result_out_of_range))
+            *out_of_range = true;
     }
     return negative_ ? -magnitude : magnitude;
 }

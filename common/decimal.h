@@ -159,8 +159,9 @@ public:
     bool complete() const noexcept;
 
     // The number rounded to single precision; a magnitude beyond the range is held at the largest value,
-    // one too small becomes zero, with the sign of the text in either case. Only for a complete number.
-    real value() const noexcept;
+    // one too small becomes zero, with the sign of the text in either case, and then `out_of_range`, when
+    // given, is set. Only for a complete number.
+    real value(bool* out_of_range = nullptr) const noexcept;
 
 private:
     enum class Part : unsigned char { sign, integer, fraction, exponent_sign, exponent_first, exponent, done };

@@ -1,5 +1,7 @@
 #include "dialogue.h"
 
+#include "format.h"
+#include "notes.h"
 #include "system.h"
 #include "warnings.h"
 
@@ -31,7 +33,7 @@ void tell_read_error(Input& input)
 bool reject_answer(Input& input)
 {
     if (!os::is_terminal(os::standard_input)) {
-        RejectedAnswer answer = input.take_rejected();
+        AnswerText answer = input.take_rejected();
         if (answer.line != 0)
             note_not_a_number(answer.line, {answer.bytes, answer.size});
         tell_read_error(input);
@@ -39,4 +41,46 @@ bool reject_answer(Input& input)
     bool more = input.discard_line();
     tell_read_error(input);
     return more;
+}
+
+namespace {
+
+// Tells that the number just read from `input` was read as `value`.
+void tell_read_as(Input& input, std::string_view value)
+{
+    if (os::is_terminal(os::standard_input))
+        return;
+    AnswerText answer = input.taken_answer();
+    note_read_as(answer.line, {answer.bytes, answer.size}, value);
+    // Looking at the rest of the answer may have met a read error.
+    tell_read_error(input);
+}
+
+}  // namespace
+
+void tell_taken(Input& input, integer answer)
+{
+    char value[number_text_size];
+    tell_read_as(input, format_integer(answer, value));
+}
+
+void tell_taken(Input& input, real answer)
+{
+    char value[number_text_size];
+    tell_read_as(input, format_real(answer, value));
+}
+
+void tell_taken(Input& input, const char* answer)
+{
+    if (os::is_terminal(os::standard_input))
+        return;
+    AnswerText word = input.taken_answer();
+    // The field keeps its bytes up to its terminating zero, an answer's own zero bytes among them.
+    note_cut(word.line, {word.bytes, word.size}, {answer, input.kept_size()});
+}
+
+void tell_limit(Input& input, std::string_view reached)
+{
+    if (!os::is_terminal(os::standard_input))
+        note_limit(input.answer_line(), reached);
 }

@@ -3,6 +3,7 @@
 // The console dialogue: writing prompts, results and report rows, and asking for answers.
 
 #include <cstddef>
+#include <string_view>
 #include <type_traits>
 
 #include "console.h"
@@ -26,6 +27,16 @@ void tell_read_error(Input& input);
 // it began on. Returns false if the end of input came first.
 bool reject_answer(Input& input);
 
+// Tells, when standard input is not a terminal, how the answer just read from `input`, which it did not
+// take as typed, was taken: a number as `answer`, or a word cut to what the field `answer` kept.
+void tell_taken(Input& input, integer answer);
+void tell_taken(Input& input, real answer);
+void tell_taken(Input& input, const char* answer);
+
+// Tells, when standard input is not a terminal, that the last answer read from `input` reached the limit
+// that `reached` names, after which the answers go to the next question.
+void tell_limit(Input& input, std::string_view reached);
+
 inline Read read_answer(integer& answer) { return console_input.read_integer(answer); }
 inline Read read_answer(real& answer) { return console_input.read_real(answer); }
 inline Read read_answer(char& answer) { return console_input.read_character(answer); }
@@ -37,7 +48,8 @@ Read read_answer(char (&field)[capacity])
 
 // Writes `prompt` (a text, or a function that writes the prompt in pieces) and reads `answer`: a word
 // field, an integer, a real or a character. A malformed number is not taken: the rest of its line is
-// discarded and the whole question is asked again. Returns false when the input ends before an answer.
+// discarded and the whole question is asked again. An answer taken otherwise than typed is told. Returns
+// false when the input ends before an answer.
 template <typename Prompt, typename Answer>
 bool ask(const Prompt& prompt, Answer& answer)
 {
@@ -50,6 +62,10 @@ bool ask(const Prompt& prompt, Answer& answer)
         // An error that ended the read is told before anything said of its answer.
         if (console_input.has_error())
             tell_read_error(console_input);
+        if constexpr (!std::is_same_v<Answer, char>) {
+            if (read == Read::answered && console_input.taken() != Taken::as_typed)
+                tell_taken(console_input, answer);
+        }
         if (read != Read::malformed)
             return read == Read::answered;
         if (!reject_answer(console_input))

@@ -18,8 +18,15 @@ void Input::start(InputHooks hooks) noexcept
     next_ = 0;
     filled_ = 0;
     lines_ = 0;
+    answer_line_ = 0;
+    taken_ = Taken::as_typed;
     answer_at_ = no_answer;
     answer_head_size_ = 0;
+    word_size_ = 0;
+    kept_size_ = 0;
+    encoding_ = TextStart::undecided;
+    raw_at_ = 0;
+    raw_size_ = 0;
 }
 
 int Input::take_error() noexcept
@@ -27,30 +34,56 @@ int Input::take_error() noexcept
     return std::exchange(error_, 0);
 }
 
-// Refills the empty buffer. The hook before a wait is told only when the read is about to wait, so that a
-// prepared file of answers is not slowed down by a flush of the output for every prompt.
+// The hook before a wait is told only when a read is about to wait, so that a prepared file of answers is
+// not slowed down by a flush of the output for every prompt.
 bool Input::fill()
 {
     if (ended_)
         return false;
-    // A number begun among the bytes about to go keeps its beginning for its warning.
+    // A number begun among the bytes consumed keeps its beginning for a note.
     if (answer_at_ != no_answer) {
-        std::size_t kept = std::min(filled_ - answer_at_, RejectedAnswer::most - answer_head_size_);
+        std::size_t kept = std::min(next_ - answer_at_, AnswerText::most - answer_head_size_);
         std::memcpy(answer_head_ + answer_head_size_, buffer_ + answer_at_, kept);
         answer_head_size_ += kept;
         answer_at_ = 0;
     }
+    // Bytes not read yet (only where a note looks ahead) stay for the reads to come.
+    std::size_t unread = filled_ - next_;
+    std::memmove(buffer_, buffer_ + next_, unread);
     next_ = 0;
-    filled_ = 0;
-    if (!os::input_ready() && hooks_.before_wait)
-        hooks_.before_wait();
+    filled_ = unread;
+    do {
+        if (!os::input_ready() && hooks_.before_wait)
+            hooks_.before_wait();
+        if (!receive())
+            return filled_ > unread;  // the end may have completed UTF-16 or settled a mark's beginning
+    } while (filled_ == unread || encoding_ == TextStart::undecided);
+    // An answer typed on a terminal ends with Enter, which ended the line on the screen.
+    if (hooks_.line_typed && buffer_[filled_ - 1] == '\n' && os::is_terminal(os::standard_input))
+        hooks_.line_typed();
+    return true;
+}
+
+bool Input::receive()
+{
+    // UTF-16 read earlier and not yet turned into text is turned first.
+    if (utf16() && raw_at_ < raw_size_) {
+        turn_utf16();
+        return true;
+    }
     for (;;) {
-        os::Moved got = os::read_input(buffer_, buffer_size);
+        os::Moved got = utf16() ? os::read_input(raw_, utf16_room())
+                                : os::read_input(buffer_ + filled_, buffer_size - filled_);
         if (got.bytes > 0) {
-            filled_ = got.bytes;
-            // An answer typed on a terminal ends with Enter, which ended the line on the screen.
-            if (hooks_.line_typed && buffer_[filled_ - 1] == '\n' && os::is_terminal(os::standard_input))
-                hooks_.line_typed();
+            if (utf16()) {
+                raw_at_ = 0;
+                raw_size_ = got.bytes;
+                turn_utf16();
+            } else {
+                filled_ += got.bytes;
+                if (encoding_ == TextStart::undecided)
+                    settle_encoding(false);
+            }
             return true;
         }
         int error = got.error;
@@ -67,7 +100,42 @@ bool Input::fill()
         // Input that cannot be read any further ends like an ordinary end of file, but not silently.
         ended_ = true;
         error_ = error;
+        if (encoding_ == TextStart::undecided)
+            settle_encoding(true);
+        if (utf16())
+            filled_ += decoder_.finish(buffer_ + filled_);
         return false;
+    }
+}
+
+std::size_t Input::utf16_room() const noexcept
+{
+    // Utf16Decoder::most_output of this many bytes fits in what is left of the buffer.
+    return ((buffer_size - filled_) / 3 - 2) * 2;
+}
+
+void Input::turn_utf16() noexcept
+{
+    std::size_t size = std::min(raw_size_ - raw_at_, utf16_room());
+    filled_ += decoder_.decode({raw_ + raw_at_, size}, buffer_ + filled_);
+    raw_at_ += size;
+}
+
+void Input::settle_encoding(bool ended)
+{
+    encoding_ = text_start({buffer_, filled_}, ended);
+    std::size_t mark = mark_size(encoding_);
+    if (utf16()) {
+        // What came after the mark is UTF-16 still to be turned into text.
+        raw_size_ = filled_ - mark;
+        raw_at_ = 0;
+        std::memcpy(raw_, buffer_ + mark, raw_size_);
+        filled_ = 0;
+        decoder_.start(encoding_ == TextStart::utf16_big_endian);
+        turn_utf16();
+    } else if (mark > 0) {
+        filled_ -= mark;
+        std::memmove(buffer_, buffer_ + mark, filled_);
     }
 }
 
@@ -130,33 +198,62 @@ bool Input::discard_line()
     return false;
 }
 
-RejectedAnswer Input::take_rejected()
+AnswerText Input::answer_begun() const noexcept
 {
-    RejectedAnswer answer{0, 0, {}};
-    if (answer_at_ == no_answer)
-        return answer;
-    // The answer up to the next whitespace: what a refill took away, what the read consumed, what is left.
-    constexpr std::size_t most = RejectedAnswer::most;
+    // What a refill took away, and what the read consumed since.
+    AnswerText answer{answer_line_, answer_head_size_, {}};
     std::memcpy(answer.bytes, answer_head_, answer_head_size_);
-    answer.size = answer_head_size_;
-    std::size_t consumed = std::min(next_ - answer_at_, most - answer.size);
+    std::size_t consumed = std::min(next_ - answer_at_, AnswerText::most - answer.size);
     std::memcpy(answer.bytes + answer.size, buffer_ + answer_at_, consumed);
     answer.size += consumed;
-    answer.line = answer_line_;
+    return answer;
+}
+
+AnswerText Input::take_rejected()
+{
+    if (answer_at_ == no_answer)
+        return {0, 0, {}};
+    AnswerText answer = answer_begun();
     answer_at_ = no_answer;  // a refill from here on has nothing to keep
-    for (int c; answer.size < most && (c = peek()) >= 0 && !is_whitespace(c); advance())
+    for (int c; answer.size < AnswerText::most && (c = peek()) >= 0 && !is_whitespace(c); advance())
         answer.bytes[answer.size++] = static_cast<char>(c);
+    return answer;
+}
+
+AnswerText Input::taken_answer()
+{
+    if (taken_ == Taken::cut) {
+        AnswerText word{answer_line_, word_size_, {}};
+        std::memcpy(word.bytes, word_, word_size_);
+        return word;
+    }
+    if (taken_ == Taken::as_typed || answer_at_ == no_answer)
+        return {0, 0, {}};
+    AnswerText answer = answer_begun();
+    answer_at_ = no_answer;
+    // A refill here keeps the bytes not read yet, which are the next answer's.
+    for (std::size_t ahead = 0; answer.size < AnswerText::most; ++ahead) {
+        if (next_ + ahead == filled_ && !fill())
+            break;
+        char c = buffer_[next_ + ahead];
+        if (is_whitespace(static_cast<unsigned char>(c)))
+            break;
+        answer.bytes[answer.size++] = c;
+    }
     return answer;
 }
 
 Read Input::read_word(char* field, std::size_t capacity)
 {
     std::size_t length = 0;
-    // The first bytes that a word too long for its field loses, which tell whether the cut split a character.
-    char dropped[3];
+    // The first bytes that a word too long for its field loses: they tell whether the cut split a
+    // character, and a note shows them.
+    char dropped[AnswerText::most];
     std::size_t dropped_size = 0;
     next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_, lines_) - buffer_);
     bool begun = next_ != filled_ || skip_whitespace();
+    answer_line_ = lines_ + 1;
+    taken_ = Taken::as_typed;
     if (begun) {
         std::size_t room = capacity > 0 ? capacity - 1 : 0;
         do {
@@ -176,8 +273,16 @@ Read Input::read_word(char* field, std::size_t capacity)
                 break;
         } while (peek() >= 0);
     }
-    if (dropped_size > 0)
+    if (dropped_size > 0) {
+        taken_ = Taken::cut;
+        word_size_ = std::min(length, AnswerText::most);
+        std::memcpy(word_, field, word_size_);
+        std::size_t lost = std::min(dropped_size, AnswerText::most - word_size_);
+        std::memcpy(word_ + word_size_, dropped, lost);
+        word_size_ += lost;
         length = utf8_cut({field, length}, {dropped, dropped_size});
+        kept_size_ = length;
+    }
     if (capacity > 0)
         field[length] = '\0';
     return begun ? Read::answered : Read::ended;
@@ -186,8 +291,10 @@ Read Input::read_word(char* field, std::size_t capacity)
 Read Input::read_character_elsewhere(char& value)
 {
     next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_, lines_) - buffer_);
+    taken_ = Taken::as_typed;
     if (next_ == filled_ && !skip_whitespace())
         return Read::ended;
+    answer_line_ = lines_ + 1;
     value = static_cast<char>(peek());
     advance();
     return Read::answered;
@@ -213,6 +320,7 @@ int digit_value(int c, unsigned base)
 Read Input::read_integer(integer& value)
 {
     next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_, lines_) - buffer_);
+    taken_ = Taken::as_typed;
     if (next_ == filled_ && !skip_whitespace())
         return Read::ended;
     begin_answer();
@@ -229,12 +337,15 @@ Read Input::read_integer(integer& value)
             base = 8;
         } else {
             value = 0;
+            taken_ = c >= 0 && !is_whitespace(c) ? Taken::number_ended : Taken::as_typed;
             return Read::answered;
         }
     }
     // Held in 64 bits, whose low 32 wrap around exactly as a 32-bit value would.
     std::uint64_t accumulated = 0;
-    bool any_digit = false;
+    std::size_t digits = 0;
+    // Whether the digits of another base came to more than 16 bits hold; the 64 bits may wrap as well.
+    bool beyond = false;
     do {
         const char* end = buffer_ + filled_;
         const char* start = buffer_ + next_;
@@ -242,16 +353,25 @@ Read Input::read_integer(integer& value)
         if (base == 10) {
             at = scan_digits(start, end, accumulated);
         } else {
-            for (int digit; at != end && (digit = digit_value(static_cast<unsigned char>(*at), base)) >= 0; ++at)
+            for (int digit; at != end && (digit = digit_value(static_cast<unsigned char>(*at), base)) >= 0; ++at) {
                 accumulated = accumulated * base + static_cast<unsigned>(digit);
+                beyond = beyond || accumulated > 0xFFFF;
+            }
         }
-        any_digit = any_digit || at != start;
+        digits += static_cast<std::size_t>(at - start);
         next_ = static_cast<std::size_t>(at - buffer_);
         if (at != end)
             break;
     } while (peek() >= 0);
-    if (!any_digit)
+    if (digits == 0)
         return Read::malformed;
+    // A decimal number has no leading zero, so that six digits are beyond 16 bits whatever they are.
+    const std::uint64_t largest = negative ? 32768 : 32767;
+    if (base == 10 ? digits > 5 || accumulated > largest : beyond || accumulated > largest)
+        taken_ = Taken::wrapped;
+    else if (base == 8 ? accumulated >= 8 : base == 16 && accumulated != 0)
+        taken_ = Taken::other_base;  // as decimal, octal digits give another value from 8 on, 0x any digits 0
+    taken_ = unless_ended(taken_);
     if (negative)
         accumulated = 0u - accumulated;
     value = static_cast<integer>(static_cast<std::uint16_t>(accumulated));
@@ -265,6 +385,14 @@ Read Input::read_real_elsewhere(real& value)
     if (at != end) {
         if (const char* stop = read_short_decimal(at, end, value)) {
             next_ = static_cast<std::size_t>(stop - buffer_);
+            answer_line_ = lines_ + 1;
+            // A short decimal is never beyond the range nor too small for it.
+            taken_ = Taken::as_typed;
+            if (!is_whitespace(static_cast<unsigned char>(*stop))) {
+                taken_ = Taken::number_ended;
+                answer_at_ = static_cast<std::size_t>(at - buffer_);
+                answer_head_size_ = 0;
+            }
             return Read::answered;
         }
     }
@@ -274,6 +402,7 @@ Read Input::read_real_elsewhere(real& value)
 
 Read Input::read_real_in_general(real& value)
 {
+    taken_ = Taken::as_typed;
     if (!skip_whitespace())
         return Read::ended;
     begin_answer();
@@ -287,6 +416,10 @@ Read Input::read_real_in_general(real& value)
     }
     if (!scan.complete())
         return Read::malformed;
-    value = scan.value();
+    bool out_of_range = false;
+    value = scan.value(&out_of_range);
+    if (out_of_range)
+        taken_ = value == 0 ? Taken::flushed : Taken::held;
+    taken_ = unless_ended(taken_);
     return Read::answered;
 }

@@ -4,6 +4,7 @@
 
 #include "decimal.h"
 #include "types.h"
+#include "utf16.h"
 
 // Tells whether `c` is one of the six whitespace characters: space, tab, line feed, vertical tab,
 // form feed and carriage return.
@@ -12,6 +13,7 @@ constexpr bool is_whitespace(int c) noexcept
     // Tab, line feed, vertical tab, form feed and carriage return are the codes 9 to 13.
     return c == ' ' || static_cast<unsigned>(c - '\t') <= '\r' - '\t';
 }
+
 
 // How a read of one answer went.
 enum class Read {
@@ -27,17 +29,32 @@ struct InputHooks {
     void (*line_typed)() = nullptr;
 };
 
-// The beginning of a number answer that was not taken, as a note about it shows it.
-struct RejectedAnswer {
-    static constexpr std::size_t most = 40;
-    std::size_t line;  // the line of input it began on, from 1; 0 when no number had begun
+// The beginning of an answer, as a note about it shows it: its bytes up to the next whitespace.
+struct AnswerText {
+    // A note shows at most `shown` bytes; the three after them tell whether that cut splits a character.
+    static constexpr std::size_t shown = 40;
+    static constexpr std::size_t most = shown + 3;
+    std::size_t line;  // the line of input it began on, from 1; 0 when no answer had begun
     std::size_t size;
     char bytes[most];
 };
 
+// How the last answer read was taken: as typed, or otherwise, and then why (the first that applies).
+enum class Taken : unsigned char {
+    as_typed,      // as typed, or not at all
+    cut,           // a word longer than its field, cut to it
+    number_ended,  // the number ended before the answer did, whose rest is left for the next read
+    wrapped,       // a whole number beyond 16 bits, wrapped around
+    other_base,    // a whole number read as octal or hexadecimal, whose digits as decimal give another value
+    held,          // a real beyond single precision, held at the largest value
+    flushed,       // a real that is not zero, too small for single precision: read as 0
+};
+
 // The console input: answers read one word, number or character at a time from standard input, through
 // a buffer of its own, leaving the rest of each line for the next read. Input that cannot be read ends
-// like an ordinary end of input, and the error is kept for the caller to tell.
+// like an ordinary end of input, and the error is kept for the caller to tell. A UTF-8 byte order mark at
+// the start of the input is taken off; input that starts with a UTF-16 one is read as UTF-16 (either
+// byte order) and its text handed on as UTF-8.
 class Input {
 public:
     Input() noexcept = default;
@@ -62,7 +79,16 @@ public:
         if (filled_ - next_ >= 16 && *at == '\n' && !is_whitespace(static_cast<unsigned char>(at[1]))) {
             if (const char* stop = read_short_decimal(at + 1, buffer_ + filled_, value)) {
                 ++lines_;
+                answer_line_ = lines_ + 1;
                 next_ = static_cast<std::size_t>(stop - buffer_);
+                // A short decimal is never beyond the range nor too small for it, but it may end before
+                // its answer does.
+                taken_ = Taken::as_typed;
+                if (!is_whitespace(static_cast<unsigned char>(*stop))) {
+                    taken_ = Taken::number_ended;
+                    answer_at_ = next_ - static_cast<std::size_t>(stop - (at + 1));
+                    answer_head_size_ = 0;
+                }
                 return Read::answered;
             }
         }
@@ -75,6 +101,8 @@ public:
         const char* at = buffer_ + next_;
         if (filled_ - next_ >= 2 && *at == '\n' && !is_whitespace(static_cast<unsigned char>(at[1]))) {
             ++lines_;
+            answer_line_ = lines_ + 1;
+            taken_ = Taken::as_typed;
             value = at[1];
             next_ += 2;
             return Read::answered;
@@ -84,8 +112,19 @@ public:
     // Consumes the rest of the line through its line feed. Returns false if the end of input came first.
     bool discard_line();
     // Reads on to the end of the malformed number just read (the next whitespace, or its first
-    // RejectedAnswer::most bytes) and returns it with its line; the rest of its line is left.
-    RejectedAnswer take_rejected();
+    // AnswerText::most bytes) and returns it with its line; the rest of its line is left.
+    AnswerText take_rejected();
+    // Tells how the last answer read was taken.
+    Taken taken() const noexcept { return taken_; }
+    // Returns the last answer read, taken otherwise than typed: a word as it came before its cut, or a
+    // number from its start to the next whitespace, looked at (reading ahead as far as that takes) but not
+    // consumed, as its rest is the next answer. A number is returned once; after that, and for a number
+    // or a character taken as typed, the line is 0 and the text empty.
+    AnswerText taken_answer();
+    // Tells how many bytes the field of the last word cut to its field kept.
+    std::size_t kept_size() const noexcept { return kept_size_; }
+    // Tells the line of input that the last answer read began on, from 1; 0 before any.
+    std::size_t answer_line() const noexcept { return answer_line_; }
     // Tells whether an error that ended the input is waiting to be taken.
     bool has_error() const noexcept { return error_ != 0; }
     // Returns the error that ended the input, once; 0 when there was none or it was taken already.
@@ -103,13 +142,36 @@ private:
     Read read_real_in_general(real& value);
     // Consumes a plus or minus sign if one comes next; tells whether it was a minus.
     bool take_sign();
+    // Adds the next input to the buffer, after its bytes not yet read. Returns false when none came.
     bool fill();
-    // Marks where a number answer begins, so that a rejection can tell it.
+    // Reads standard input once and adds what came to the buffer as text, which may be nothing yet.
+    // Returns false when the input has ended.
+    bool receive();
+    // Tells from the first bytes of the input, the only ones in the buffer, how it is encoded, once they
+    // can tell, and takes a byte order mark off.
+    void settle_encoding(bool ended);
+    // The most bytes of UTF-16 whose text the buffer has room for, after what it holds.
+    std::size_t utf16_room() const noexcept;
+    // Turns the UTF-16 read and not yet turned into text into text, as much as the buffer has room for.
+    void turn_utf16() noexcept;
+    bool utf16() const noexcept
+    {
+        return encoding_ == TextStart::utf16_little_endian || encoding_ == TextStart::utf16_big_endian;
+    }
+    // Marks where a number answer begins, so that a note can tell it.
     void begin_answer() noexcept
     {
         answer_at_ = next_;
         answer_line_ = lines_ + 1;
         answer_head_size_ = 0;
+    }
+    // The number answer begun, as far as it has been consumed.
+    AnswerText answer_begun() const noexcept;
+    // Tells how a number that ends at next_ was taken: `taken`, unless it ended before its answer did.
+    Taken unless_ended(Taken taken) const noexcept
+    {
+        return next_ != filled_ && !is_whitespace(static_cast<unsigned char>(buffer_[next_])) ? Taken::number_ended
+                                                                                              : taken;
     }
 
     static constexpr std::size_t buffer_size = 64 * 1024;
@@ -121,13 +183,23 @@ private:
     std::size_t filled_ = 0;
     // The line feeds consumed so far.
     std::size_t lines_ = 0;
-    // Where the last number answer began in the buffer (0 once its start has left with a refill), and
-    // on which line of input.
-    std::size_t answer_at_ = no_answer;
+    // The line the last answer began on.
     std::size_t answer_line_ = 0;
+    Taken taken_ = Taken::as_typed;
+    // Where the last number answer began in the buffer (0 once its start has left with a refill).
+    std::size_t answer_at_ = no_answer;
     // The beginning of that answer, when a refill took it out of the buffer.
     std::size_t answer_head_size_ = 0;
-    char answer_head_[RejectedAnswer::most];
+    char answer_head_[AnswerText::most];
+    // The beginning of the last word cut to its field, and what its field kept.
+    std::size_t word_size_ = 0;
+    std::size_t kept_size_ = 0;
+    char word_[AnswerText::most];
+    // How the input is encoded, and for UTF-16, the bytes read and not yet turned into text.
+    TextStart encoding_ = TextStart::undecided;
+    Utf16Decoder decoder_;
+    std::size_t raw_at_ = 0;
+    std::size_t raw_size_ = 0;
+    char raw_[buffer_size];
     char buffer_[buffer_size];
 };
-

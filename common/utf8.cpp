@@ -57,3 +57,25 @@ std::size_t utf8_cut(std::string_view kept, std::string_view dropped) noexcept
     }
     return start;
 }
+
+Utf8Character utf8_character(std::string_view text) noexcept
+{
+    if (text.empty())
+        return {0, 0};
+    auto first = static_cast<unsigned char>(text[0]);
+    if (first < 0x80)
+        return {first, 1};
+    Lead lead = lead_of(first);
+    if (lead.length == 0 || text.size() < lead.length)
+        return {0, 0};
+    // The lead byte keeps 5, 4 or 3 bits of the code for a sequence of 2, 3 or 4 bytes.
+    char32_t code = first & (0x7Fu >> lead.length);
+    for (std::size_t i = 1; i < lead.length; ++i) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        bool fits = i == 1 ? byte >= lead.second_low && byte <= lead.second_high : is_continuation(byte);
+        if (!fits)
+            return {0, 0};
+        code = code << 6 | (byte & 0x3Fu);
+    }
+    return {code, lead.length};
+}

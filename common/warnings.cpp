@@ -1,7 +1,5 @@
 #include "warnings.h"
 
-#include <charconv>  // std::to_chars
-
 #include "stream.h"
 #include "system.h"
 
@@ -47,29 +45,6 @@ void warn_failure(const char* doing, const char* name, int error)
 {
     any_failure = true;
     warn({"cannot ", doing, " ", name, ": ", os::error_text(error)});
-}
-
-void note_not_a_number(std::size_t line, std::string_view answer)
-{
-    // Printable ASCII as it stands, every other byte as \xHH.
-    char shown[4 * 64];
-    std::size_t shown_size = 0;
-    for (char c : answer.substr(0, sizeof shown / 4)) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
-            shown[shown_size++] = c;
-        } else {
-            constexpr char hex[] = "0123456789ABCDEF";
-            shown[shown_size++] = '\\';
-            shown[shown_size++] = 'x';
-            shown[shown_size++] = hex[byte >> 4];
-            shown[shown_size++] = hex[byte & 15];
-        }
-    }
-    char number[24];
-    char* number_end = std::to_chars(number, number + sizeof number, line).ptr;
-    warn({"line ", std::string_view(number, static_cast<std::size_t>(number_end - number)), ": '",
-          std::string_view(shown, shown_size), "' is not a number"});
 }
 
 int exit_status() noexcept

@@ -2,7 +2,6 @@
 
 // Warnings on standard error, each one line naming the program, and the exit status they make.
 
-#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 
@@ -19,10 +18,6 @@ void warn(std::initializer_list<std::string_view> parts);
 
 // Warns that `name` could not be `doing` (created, written, read) and why; the exit status becomes 1.
 void warn_failure(const char* doing, const char* name, int error);
-
-// Tells that the answer `answer`, begun on input line `line`, is not a number and was not taken. Printable
-// ASCII is shown as it stands, every other byte as \xHH.
-void note_not_a_number(std::size_t line, std::string_view answer);
 
 // Returns the exit status that the warnings so far make: 1 after any failure, else 0.
 int exit_status() noexcept;

@@ -84,6 +84,9 @@ void compute()
             fltTtlgp = held(std::fma(static_cast<real>(numGprcvd), fltClsshrs, fltTtlgp));
             fltTtlhrs = held(fltTtlhrs + fltClsshrs);
         }
+        // The answers after the last class a student can have go to the questions after it.
+        if (loopcnt > 100)
+            tell_limit(console_input, "100 classes reached, the most a student has");
 
         // A student with no hours counted has the average 0.
         fltGpavg = fltTtlhrs == 0 ? 0.0f : held(fltTtlgp / fltTtlhrs);

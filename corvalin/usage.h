@@ -22,4 +22,8 @@ inline constexpr Usage corvalin_usage{
     "Each run creates or empties StuGPA.txt in the current directory and writes\n"
     "one tab-separated row per student to it as soon as the student's result is\n"
     "shown: name, hours, points, GPA.\n",
+    "  corvalin: line 2: 'Bartholomewsonius' cut to 14 bytes: 'Bartholomewson'\n"
+    "  corvalin: line 203: 100 classes reached, the most a student has\n"
+    "The last comes after the grade of a 100th class, when the next answer goes to\n"
+    "the continue question.\n",
 };

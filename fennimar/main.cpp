@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     integer nCtr = 0;
 
     start_console("fennimar");
-    if (Start start = take_arguments(argc, argv, fennimar_usage, program_version); !start.go_on)
+    if (Start start = take_arguments(argc, argv, fennimar_usage, program_release); !start.go_on)
         return start.status;
     header();
 
@@ -43,6 +43,9 @@ int main(int argc, char* argv[])
         }
         savestuinfo(sds[nIndx], *otpt);
         ++nIndx;
+        // Whatever answers come after the last record are not asked for.
+        if (nIndx == MAX)
+            tell_limit(console_input, "10 records reached, the most the roster holds");
     }
 
     console << "\nData recieved";

@@ -22,4 +22,7 @@ inline constexpr Usage fennimar_usage{
     "by tabs) goes to it as soon as the record is complete, so that an interrupted\n"
     "run keeps every finished record. A run with no record leaves an earlier\n"
     "StuData.txt as it was.\n",
+    "  fennimar: line 70: 10 records reached, the most the roster holds\n"
+    "This comes after a 10th record, when nothing more is asked. A word cut to its\n"
+    "127 bytes is told too, with what it kept.\n",
 };

@@ -69,6 +69,9 @@ void compute()
             ++count;
             total = held(total + grade);
         }
+        // The answers after the last grade a student can have go to the questions after it.
+        if (loopcnt > 100)
+            tell_limit(console_input, "100 grades reached, the most a student has");
 
         // A student with no grade has the average 0, and so the letter F.
         avg = count == 0 ? 0.0f : held(total / static_cast<real>(count));

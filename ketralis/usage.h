@@ -22,4 +22,8 @@ inline constexpr Usage ketralis_usage{
     "Each run creates or empties Stugrade.txt in the current directory and writes\n"
     "one tab-separated row per student to it as soon as the student's result is\n"
     "shown: name, class, hours, average, grade.\n",
+    "  ketralis: line 5: 'Bartholomewsonius' cut to 14 bytes: 'Bartholomewson'\n"
+    "  ketralis: line 105: 100 grades reached, the most a student has\n"
+    "The last comes after a 100th grade, when the next answer goes to the\n"
+    "continue question.\n",
 };

@@ -12,7 +12,7 @@ set(package ${tools}/package)
 add_test(NAME install/fresh-prefix
          COMMAND Python3::Interpreter ${package}/check_install.py ${CMAKE_COMMAND}
                  ${PROJECT_BINARY_DIR} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR} ${PROJECT_VERSION}
-                 ${PROJECT_SOURCE_DIR}/examples ${examples})
+                 "${PACKAGE_TITLE}" ${PROJECT_SOURCE_DIR}/examples ${examples})
 add_test(NAME install/packages
          COMMAND Python3::Interpreter ${package}/check_package.py
                  ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${CPACK_PACKAGE_NAME} ${PROJECT_VERSION}
@@ -24,6 +24,12 @@ add_test(NAME install/lintian
                  ${PROJECT_SOURCE_DIR}/README.md)
 set_tests_properties(install/lintian PROPERTIES SKIP_RETURN_CODE 77)
 set_tests_properties(install/fresh-prefix install/packages install/lintian PROPERTIES RESOURCE_LOCK install_manifest)
+
+# A configure that cannot find GoogleTest says what to install, and how to build without the tests.
+add_test(NAME install/without-googletest
+         COMMAND Python3::Interpreter ${package}/check_missing_googletest.py ${CMAKE_COMMAND} ${CMAKE_GENERATOR}
+                 ${CMAKE_CXX_COMPILER} ${PROJECT_SOURCE_DIR})
+set_tests_properties(install/without-googletest PROPERTIES LABELS package)
 
 # git ignores the reports that a run at the top of the checkout leaves, and no report kept as a case.
 add_test(NAME checkout/reports-ignored

@@ -50,10 +50,11 @@ endif()
 # Listed but not run: what needs what Windows does not have, a pseudo-terminal (and SIGKILL, to kill a
 # program at its prompt), /dev/full as standard output, a pipe closed under a running program or standard
 # streams left non-blocking; and the Linux installation and packages (the .deb checked by lintian, a
-# build without the tests), in whose place install/windows-zip checks the .zip. Done once every test of
-# this directory is there; a name not among them is passed over.
+# build without the tests or without GoogleTest), in whose place install/windows-zip checks the .zip.
+# Done once every test of this directory is there; a name not among them is passed over.
 function(disable_posix_only_tests)
-  set(tests install/fresh-prefix install/packages install/lintian install/without-tests)
+  set(tests install/fresh-prefix install/packages install/lintian install/without-tests
+            install/without-googletest)
   foreach(program IN LISTS PROGRAMS)
     foreach(check IN ITEMS prompts-shown-before-waiting warning-on-terminal killed-after-student
                            standard-output-full standard-output-reader-gone non-blocking-streams)
@@ -76,7 +77,7 @@ endforeach()
 add_test(NAME install/windows-zip
          COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/package/check_windows_package.py
                  ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${CPACK_PACKAGE_NAME} ${PROJECT_VERSION}
-                 ${PROJECT_SOURCE_DIR} ${reports} -- ${CMAKE_CROSSCOMPILING_EMULATOR})
+                 "${PACKAGE_TITLE}" ${PROJECT_SOURCE_DIR} ${reports} -- ${CMAKE_CROSSCOMPILING_EMULATOR})
 set_tests_properties(install/windows-zip PROPERTIES LABELS package)
 
 # On a Windows console, Ctrl-Z and Enter end the input, as the end of a file does. Each case's input stops

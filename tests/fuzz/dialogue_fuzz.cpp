@@ -1,7 +1,9 @@
 // Fuzz target for one program's whole dialogue: the program's main runs in this process on the fake
 // system, with the fuzzer's bytes as its standard input, and what must hold whatever the input is checked.
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>  // std::from_chars
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "dialogue.h"
 #include "fake_system.h"
 #include "programs.h"
+#include "utf8.h"
 
 namespace {
 
@@ -51,34 +54,73 @@ void check_report_lines(std::string_view report)
     }
 }
 
-// Each line is "PROGRAM: line N: 'ANSWER' is not a number", the answer at most 40 bytes, each shown as
-// itself when printable ASCII and as \xHH otherwise.
+// The bytes of input that `shown` stands for, as a note shows an answer: printable ASCII, and UTF-8
+// characters from U+00A0 on but the line separators and the bidirectional controls, as they are; every
+// other byte as \xHH. A backslash typed before x and two hexadecimal digits counts as one byte too.
+std::size_t shown_bytes(std::string_view shown)
+{
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < shown.size(); ++bytes) {
+        auto byte = static_cast<unsigned char>(shown[i]);
+        if (byte == '\\' && shown.substr(i + 1, 1) == "x" && i + 3 < shown.size() &&
+            std::isxdigit(static_cast<unsigned char>(shown[i + 2])) &&
+            std::isxdigit(static_cast<unsigned char>(shown[i + 3]))) {
+            i += 4;
+        } else if (byte > 0x20 && byte < 0x7f) {
+            i += 1;
+        } else {
+            Utf8Character character = utf8_character(shown.substr(i));
+            char32_t code = character.code;
+            CHECK(character.length > 1 && code >= 0xA0 && code != 0x061C && code != 0x200E && code != 0x200F &&
+                  !(code >= 0x2028 && code <= 0x202E) && !(code >= 0x2066 && code <= 0x2069));
+            i += character.length;
+            bytes += character.length - 1;
+        }
+    }
+    return bytes;
+}
+
+// Each line is "PROGRAM: line N: " and then "'ANSWER' is not a number", "'ANSWER' read as VALUE",
+// "'ANSWER' cut to K bytes: 'KEPT'" or the program's note on its limit; an answer, which holds no
+// whitespace, shown as shown_bytes() reads it, of 1 to 40 bytes, and what its field kept of at most 40.
 void check_notes(const Program& program, std::string_view err)
 {
     const std::string lead = std::string(program.name) + ": line ";
-    constexpr std::string_view tail = "' is not a number";
     while (!err.empty()) {
         std::size_t end = err.find('\n');
         CHECK(end != std::string_view::npos);
         std::string_view line = err.substr(0, end);
         err.remove_prefix(end + 1);
-        CHECK(line.starts_with(lead) && line.ends_with(tail));
-        line = line.substr(lead.size(), line.size() - lead.size() - tail.size());
+        CHECK(line.starts_with(lead));
+        line.remove_prefix(lead.size());
         std::size_t digits = line.find_first_not_of("0123456789");
         CHECK(digits > 0 && digits != std::string_view::npos && line[0] != '0');
-        CHECK(line.substr(digits, 3) == ": '");
-        std::string_view shown = line.substr(digits + 3);
-        std::size_t bytes = 0;
-        for (std::size_t i = 0; i < shown.size(); ++bytes) {
-            CHECK(shown[i] >= 0x20 && shown[i] < 0x7f);
-            if (shown[i] == '\\' && shown.substr(i + 1, 1) == "x" && i + 3 < shown.size() &&
-                std::isxdigit(static_cast<unsigned char>(shown[i + 2])) &&
-                std::isxdigit(static_cast<unsigned char>(shown[i + 3])))
-                i += 4;
-            else
-                i += 1;
-        }
+        CHECK(line.substr(digits, 2) == ": ");
+        std::string_view rest = line.substr(digits + 2);
+        if (rest == program.limit_note)
+            continue;
+        std::size_t space = rest.find(' ');
+        CHECK(rest.starts_with("'") && space != std::string_view::npos && space >= 2 && rest[space - 1] == '\'');
+        std::size_t bytes = shown_bytes(rest.substr(1, space - 2));
         CHECK(bytes >= 1 && bytes <= 40);
+        std::string_view tail = rest.substr(space);
+        if (tail == " is not a number")
+            continue;
+        if (tail.starts_with(" read as ")) {
+            std::string_view value = tail.substr(9);
+            real number = 0;
+            auto converted = std::from_chars(value.data(), value.data() + value.size(), number);
+            CHECK(!value.empty() && converted.ec == std::errc() && converted.ptr == value.data() + value.size());
+            continue;
+        }
+        CHECK(tail.starts_with(" cut to "));
+        tail.remove_prefix(8);
+        std::size_t size_end = tail.find_first_not_of("0123456789");
+        CHECK(size_end > 0 && size_end != std::string_view::npos);
+        std::size_t kept = std::stoul(std::string(tail.substr(0, size_end)));
+        tail.remove_prefix(size_end);
+        CHECK(tail.starts_with(" bytes: '") && tail.size() >= 10 && tail.ends_with("'"));
+        CHECK(shown_bytes(tail.substr(9, tail.size() - 10)) <= std::min<std::size_t>(kept, 40));
     }
 }
 
@@ -101,8 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& out = fake::written(os::standard_output);
     std::optional<std::string> report = fake::file(program.report);
 
-    // Nothing can fail on the fake system without a fault: standard error holds only the lines that tell
-    // answers not taken.
+    // Nothing can fail on the fake system without a fault: standard error holds only the notes on the
+    // answers.
     CHECK(status == 0);
     check_notes(program, fake::written(os::standard_error));
 

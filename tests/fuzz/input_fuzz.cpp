@@ -1,6 +1,7 @@
 // Fuzz target for the console reader: arbitrary bytes as the console input, read by an arbitrary sequence
 // of word, integer, real and character reads and line discards. Besides what holds for every read, each
-// result must be the one that a plain reference reader over the same bytes gives.
+// result must be the one that a plain reference reader over the same bytes gives, and so must each note on
+// an answer taken otherwise than typed or not taken.
 //
 // The fuzzer's bytes are the console input up to the first zero byte; the bytes after it are the plan, one
 // byte per read: its value modulo 5 picks the kind of read, and for a word the value divided by 5 picks
@@ -44,6 +45,18 @@ Read discard()
     return discarded ? Read::answered : Read::ended;
 }
 
+// Tells an answer taken otherwise than typed as the dialogue does, `answer` being what it was taken as:
+// whether a note is told, and what it says, must be the reference's.
+template <typename Answer>
+void tell(const Answer& answer)
+{
+    std::size_t told = fake::written(os::standard_error).size();
+    if (reader->taken() != Taken::as_typed)
+        tell_taken(*reader, answer);
+    std::string expected = reference->note().empty() ? "" : "tester" + reference->note();
+    CHECK(fake::written(os::standard_error).substr(told) == expected);
+}
+
 // Drops a malformed number as the dialogue does: the line that tells it must be the reference's.
 Read reject()
 {
@@ -80,6 +93,8 @@ Read read_once(Kind kind, std::size_t capacity)
         std::string expected;
         CHECK(reference->read_word(expected, capacity) == read);
         CHECK(std::string_view(field.get(), length) == expected);
+        if (read == Read::answered)
+            tell(static_cast<const char*>(field.get()));
         return read;
     }
     case Kind::integer: {
@@ -90,6 +105,8 @@ Read read_once(Kind kind, std::size_t capacity)
         integer expected = untouched_integer;
         CHECK(reference->read_integer(expected) == read);
         CHECK(value == expected);
+        if (read == Read::answered)
+            tell(value);
         return read;
     }
     case Kind::real: {
@@ -101,6 +118,8 @@ Read read_once(Kind kind, std::size_t capacity)
         real expected = untouched_real;
         CHECK(reference->read_real(expected) == read);
         CHECK(std::memcmp(&value, &expected, sizeof value) == 0);
+        if (read == Read::answered)
+            tell(value);
         return read;
     }
     case Kind::character: {
@@ -114,6 +133,7 @@ Read read_once(Kind kind, std::size_t capacity)
         char expected = untouched_character;
         CHECK(reference->read_character(expected) == read);
         CHECK(value == expected);
+        CHECK(reader->taken() == Taken::as_typed && reference->note().empty());
         return read;
     }
     case Kind::discard:
@@ -150,9 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every round that does not end takes at least one byte: an answer has at least one character, and a
     // malformed number is followed, as in the dialogue, by rejecting it, which discards its line through
-    // the line feed. So the input must have ended after at most as many rounds as it has bytes.
+    // the line feed. So the input must have ended after at most as many rounds as its text has bytes.
     for (std::size_t round = 0;; ++round) {
-        CHECK(round <= console.size());
+        CHECK(round <= plain.size());
         Kind kind = Kind(round % 5);
         std::size_t capacity = capacities[2];
         if (!plan.empty()) {

@@ -36,9 +36,9 @@ std::size_t records_shown(std::string_view console_output)
 }  // namespace
 
 const Program programs[] = {
-    {"ketralis", &ketralis_banner, 4, grades_shown},
-    {"corvalin", &corvalin_banner, 3, averages_shown},
-    {"fennimar", &fennimar_banner, 4, records_shown},
+    {"ketralis", &ketralis_banner, 4, grades_shown, "100 grades reached, the most a student has"},
+    {"corvalin", &corvalin_banner, 3, averages_shown, "100 classes reached, the most a student has"},
+    {"fennimar", &fennimar_banner, 4, records_shown, "10 records reached, the most the roster holds"},
 };
 
 const Program& tested_program()

@@ -16,6 +16,8 @@ struct Program {
     std::size_t row_tabs;
     // How many results (students or records) the console output shows; each must have its report row.
     std::size_t (*results_shown)(std::string_view console_output);
+    // What the note on the answer that reached the dialogue's limit says after its line.
+    std::string_view limit_note;
     const char* report = TESTED_REPORT;     // the report file's name
     // Whether the report is made at every run, and not only once there is a row for it.
     bool report_always = !TESTED_REPORT_AT_FIRST_RESULT;

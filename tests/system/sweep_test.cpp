@@ -113,7 +113,7 @@ std::string_view delivered_by(std::string_view input, fake::Delivery delivery, s
     return input.substr(0, end);
 }
 
-// The lines of standard error that tell answers not taken, and the rest of it.
+// The lines of standard error that tell of answers, and the rest of it.
 std::pair<std::string, std::string> split_notes(const std::string& err)
 {
     std::pair<std::string, std::string> split;
@@ -121,7 +121,7 @@ std::pair<std::string, std::string> split_notes(const std::string& err)
         std::size_t end = err.find('\n', start);
         end = end == std::string::npos ? err.size() : end + 1;
         std::string line = err.substr(start, end - start);
-        bool note = line.find(": line ") != std::string::npos && line.ends_with("' is not a number\n");
+        bool note = line.find(": line ") != std::string::npos;
         (note ? split.first : split.second) += line;
         start = end;
     }

@@ -14,17 +14,30 @@
 
 namespace {
 
-const Usage tester_usage{"tester", "Usage: tester [-h | --help | --version]\nA program under test.\n"};
+const Usage tester_usage{"tester", "Usage: tester [-h | --help | --version]\nA program under test.\n",
+                         "  tester: line 9: a limit of the tester reached\n"};
 const std::string usage_line = "; usage: tester [-h | --help | --version]\n";
 const std::string help_text = "Usage: tester [-h | --help | --version]\nA program under test.\n"
                               "\n"
                               "  -h, --help  show this help and exit\n"
                               "  --version   show the version and exit\n"
+                              "  --          end the options\n"
                               "\n"
                               "An answer that is not a number where one is asked is not taken: the rest of\n"
                               "its line is dropped and the question is asked again. When the answers do not\n"
-                              "come from a terminal, standard error tells each answer not taken and the line\n"
-                              "it began on, as in: tester: line 3: 'three' is not a number\n"
+                              "come from a terminal, standard error tells, with the line it began on, each\n"
+                              "answer not taken and each taken otherwise than typed: a number that ends\n"
+                              "before its answer does, that was read as octal or hexadecimal or wrapped to\n"
+                              "16 bits, a real beyond single precision held at its largest value, or one\n"
+                              "too small read as 0; a word cut to its field. Each answer is shown up to\n"
+                              "the next white space, at most 40 bytes: printable ASCII and UTF-8 from\n"
+                              "U+00A0 on as they are (but for line separators and direction controls),\n"
+                              "every other byte as \\xHH. For example:\n"
+                              "  tester: line 3: 'three' is not a number\n"
+                              "  tester: line 7: '8O' read as 8\n"
+                              "  tester: line 9: a limit of the tester reached\n"
+                              "Input that starts with a byte order mark is read without it, and input in\n"
+                              "UTF-16 (either byte order, as the mark tells) as its UTF-8.\n"
                               "\n"
                               "Exit status: 0 if all went well; 1 if the report or standard output could not\n"
                               "be written or standard input could not be read (a warning on standard error\n"
@@ -49,16 +62,20 @@ Outcome run(const std::vector<const char*>& arguments, const Usage& usage = test
     if (fault)
         fake::inject(*fault);
     start_console("tester");
-    Start start = take_arguments(static_cast<int>(argv.size()) - 1, argv.data(), usage, "9.8.7");
+    Start start = take_arguments(static_cast<int>(argv.size()) - 1, argv.data(), usage, {"Tested package", "9.8.7"});
     return {start, fake::written(os::standard_output), fake::written(os::standard_error)};
 }
 
 TEST(Arguments, WithoutArgumentsTheDialogueGoesOnAndNothingIsWritten)
 {
-    Outcome outcome = run({});
-    EXPECT_TRUE(outcome.start.go_on);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "");
+    // A lone -- ends the options, of which there are none.
+    for (const std::vector<const char*>& arguments : {std::vector<const char*>{}, std::vector<const char*>{"--"}}) {
+        SCOPED_TRACE(arguments.size());
+        Outcome outcome = run(arguments);
+        EXPECT_TRUE(outcome.start.go_on);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "");
+    }
 }
 
 TEST(Arguments, HelpAndVersionAnswerOnStandardOutputAndEnd)
@@ -70,11 +87,17 @@ TEST(Arguments, HelpAndVersionAnswerOnStandardOutputAndEnd)
     const Case cases[] = {
         {"--help", help_text},
         {"-h", help_text},
-        {"--version", "tester 9.8.7\n"},
+        {"--version", "tester (Tested package) 9.8.7\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         Outcome outcome = run({c.option});
+        EXPECT_FALSE(outcome.start.go_on);
+        EXPECT_EQ(outcome.start.status, 0);
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err, "");
+        // The same with the options ended after it.
+        outcome = run({c.option, "--"});
         EXPECT_FALSE(outcome.start.go_on);
         EXPECT_EQ(outcome.start.status, 0);
         EXPECT_EQ(outcome.out, c.out);
@@ -98,7 +121,12 @@ TEST(Arguments, AnythingElseIsAUsageErrorNamingTheArgument)
         {{"--HELP"}, "--HELP"},
         {{"--helpx"}, "--helpx"},
         {{"--versio"}, "--versio"},
-        {{"--"}, "--"},
+        {{"--", "--"}, "--"},
+        {{"--", "--help"}, "--help"},
+        {{"--", "-h"}, "-h"},
+        {{"--help", "--", "x"}, "x"},
+        {{"--help", "--", "--version"}, "--version"},
+        {{"--", "1"}, "1"},
         {{"-"}, "-"},
         {{""}, ""},
         {{"Stugrade.txt"}, "Stugrade.txt"},

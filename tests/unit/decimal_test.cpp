@@ -266,4 +266,16 @@ TEST(ReadShortDecimal, TakesOnlyWhatOneRoundingConverts)
     }
 }
 
+// A number that has ended takes nothing more, whatever piece comes after it.
+TEST(DecimalScan, TakesNothingOnceTheNumberHasEnded)
+{
+    const std::string text = "12x5";
+    DecimalScan decimal;
+    const char* stop = decimal.take(text.data(), text.data() + text.size());
+    ASSERT_EQ(stop, text.data() + 2);
+    EXPECT_EQ(decimal.take(text.data() + 3, text.data() + text.size()), text.data() + 3);
+    ASSERT_TRUE(decimal.complete());
+    EXPECT_EQ(decimal.value(), 12.0f);
+}
+
 }  // namespace

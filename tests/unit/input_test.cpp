@@ -489,7 +489,7 @@ TEST(Input, PendingOutputIsWrittenOnlyBeforeAWait)
 namespace {
 
 // An answer that is not taken, from a file: it is told on standard error with the line it began on,
-// shown up to the next whitespace, at most 40 bytes, every byte outside printable ASCII as \xHH.
+// shown up to the next whitespace, at most 40 bytes, a byte outside printable ASCII and UTF-8 as \xHH.
 TEST(RejectAnswer, TellsTheAnswerAndItsLineWhenNotOnATerminal)
 {
     struct Case {
@@ -512,7 +512,9 @@ TEST(RejectAnswer, TellsTheAnswerAndItsLineWhenNotOnATerminal)
         {"2.5\n-.e5x\nnext", true, fake::Delivery::at_once, "tester: line 2: '-.e5x' is not a number\n", "next"},
         {std::string(50, 'x') + "\nnext", false, fake::Delivery::at_once,
          "tester: line 1: 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx' is not a number\n", "next"},
-        {"caf\xC3\xA9\t\x01" "b\nnext", false, fake::Delivery::at_once, "tester: line 1: 'caf\\xC3\\xA9' is not a number\n",
+        {"caf\xC3\xA9\t\x01" "b\nnext", false, fake::Delivery::at_once, "tester: line 1: 'caf\xC3\xA9' is not a number\n",
+         "next"},
+        {"caf\xC3\t\x01" "b\nnext", false, fake::Delivery::at_once, "tester: line 1: 'caf\\xC3' is not a number\n",
          "next"},
         {"\x7f\\'\nnext", false, fake::Delivery::at_once, "tester: line 1: '\\x7F\\'' is not a number\n", "next"},
         // The answer's start has left the buffer with a refill by the time the read fails.

@@ -103,12 +103,13 @@ def first_prompt_end(stdout):
     return re.search(rb": (?=\n|$)", stdout).end()
 
 
-# The line that tells an answer not taken, written when standard input is not a terminal.
-NOTE = re.compile(rb"^[a-z]+: line [0-9]+: '[ -~]*' is not a number\n", re.M)
+# A line that tells of an answer (not taken, taken otherwise than typed, or reaching a limit), written when
+# standard input is not a terminal.
+NOTE = re.compile(rb"^[a-z]+: line [0-9]+: [^\n]*\n", re.M)
 
 
 def split_notes(stderr):
-    """The lines of `stderr` that tell answers not taken, and the rest of it."""
+    """The lines of `stderr` that tell of answers, and the rest of it."""
     return NOTE.findall(stderr), NOTE.sub(b"", stderr)
 
 

@@ -3,7 +3,8 @@
 --version, a session piped in from its example answers, and its manual page rendered by man (and checked
 by groff) where those are installed.
 
-Usage: check_install.py CMAKE BUILD_DIR BINDIR MANDIR VERSION EXAMPLES_DIR PROGRAM=REPORT...
+Usage: check_install.py CMAKE BUILD_DIR BINDIR MANDIR VERSION TITLE EXAMPLES_DIR PROGRAM=REPORT...
+       (TITLE: the package's name as --version shows it)
        (BINDIR and MANDIR relative to the prefix, as GNUInstallDirs names them)
 """
 import os
@@ -16,11 +17,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 from run_example import run_example
 
 
-def check_version(program, name, version):
+def check_version(program, name, version, title):
     problems = []
     with tempfile.TemporaryDirectory() as work:
         run = subprocess.run([program, "--version"], cwd=work, capture_output=True, timeout=20)
-        if (run.returncode, run.stdout, run.stderr) != (0, f"{name} {version}\n".encode(), b""):
+        if (run.returncode, run.stdout, run.stderr) != (0, f"{name} ({title}) {version}\n".encode(), b""):
             problems.append(f"{name} --version: status {run.returncode}, output {run.stdout!r}, "
                             f"errors {run.stderr!r}")
         if os.listdir(work):
@@ -45,8 +46,8 @@ def check_page(page, name):
 
 
 def main():
-    cmake, build, bindir, mandir, version, examples = sys.argv[1:7]
-    programs = [argument.split("=", 1) for argument in sys.argv[7:]]
+    cmake, build, bindir, mandir, version, title, examples = sys.argv[1:8]
+    programs = [argument.split("=", 1) for argument in sys.argv[8:]]
     problems = []
     with tempfile.TemporaryDirectory() as prefix:
         run = subprocess.run([cmake, "--install", build, "--prefix", prefix], capture_output=True,
@@ -64,7 +65,7 @@ def main():
                 problems.append(f"{page} was not installed")
             else:
                 problems += check_page(page, name)
-            problems += check_version(program, name, version)
+            problems += check_version(program, name, version, title)
             problems += [f"{name} on its example: {problem}" for problem in
                          run_example(program, os.path.join(examples, f"{name}-answers.txt"),
                                      os.path.join(examples, report))]

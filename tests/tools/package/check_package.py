@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Packages the build with cpack into a fresh directory and checks that the .tar.gz and the .deb each
-hold every program, executable, and its manual page (compressed in the .deb, as Debian wants it).
+hold every program, executable, its manual page (compressed in the .deb, as Debian wants it), README and
+the copyright file; and that the C and C++ libraries the .deb depends on come with the versions they
+need, where dpkg-shlibdeps (of dpkg-dev) is there to find them.
 
 Usage: check_package.py CPACK BUILD_DIR PACKAGE_NAME VERSION BINDIR MANDIR PROGRAM...
        (BINDIR and MANDIR relative to the prefix, as GNUInstallDirs names them)
 """
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -14,12 +17,14 @@ import tarfile
 import tempfile
 
 
-def wanted(bindir, mandir, programs, page_suffix=""):
+def wanted(package, bindir, mandir, programs, page_suffix=""):
     """The files a package must hold, relative to its prefix, with whether each must be executable."""
     files = {}
     for name in programs:
         files[f"{bindir}/{name}"] = True
         files[f"{mandir}/man1/{name}.1{page_suffix}"] = False
+    for document in ("README.md", "copyright"):
+        files[f"share/doc/{package}/{document}"] = False
     return files
 
 
@@ -60,6 +65,17 @@ def check_deb(path, package, version, files):
     fields = subprocess.run(["dpkg-deb", "-f", path, "Package", "Version"], capture_output=True, text=True)
     if fields.stdout != f"Package: {package}\nVersion: {version}\n":
         problems.append(f"{os.path.basename(path)} fields: {fields.stdout!r} {fields.stderr!r}")
+    depends = subprocess.run(["dpkg-deb", "-f", path, "Depends"], capture_output=True, text=True).stdout.strip()
+    libraries = [entry.strip() for entry in depends.split(",") if entry.strip()]
+    if not any(entry.startswith("libc6") for entry in libraries):
+        problems.append(f"{os.path.basename(path)} depends on {depends!r}, without libc6")
+    # A sanitizer build's runtime comes without a version from dpkg-shlibdeps; the libraries every build
+    # links must have theirs.
+    if shutil.which("dpkg-shlibdeps"):
+        for entry in libraries:
+            if entry.split()[0] in ("libc6", "libgcc-s1", "libstdc++6") and not re.fullmatch(
+                    r"[a-z0-9.+-]+ \(>= [^()]+\)", entry):
+                problems.append(f"{os.path.basename(path)} depends on {entry!r} with no version")
     listing = subprocess.run(["dpkg-deb", "-c", path], capture_output=True, text=True).stdout.splitlines()
     entries = {line.split()[-1]: line.split()[0] for line in listing if line.split()}
     for file, executable in files.items():
@@ -77,9 +93,9 @@ def main():
     with tempfile.TemporaryDirectory() as out:
         tarballs, debs, problems = make_packages(cpack, build, out, package, version)
         for tarball in tarballs:
-            problems += check_tarball(tarball, wanted(bindir, mandir, programs))
+            problems += check_tarball(tarball, wanted(package, bindir, mandir, programs))
         for deb in debs:
-            problems += check_deb(deb, package, version, wanted(bindir, mandir, programs, ".gz"))
+            problems += check_deb(deb, package, version, wanted(package, bindir, mandir, programs, ".gz"))
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -5,8 +5,9 @@ carriage return and line feed between lines and, when not plain ASCII, in UTF-8 
 and, unpacked, each program shows its --version and gives
 its example's report.
 
-Usage: check_windows_package.py CPACK BUILD_DIR PACKAGE_NAME VERSION SOURCE_DIR PROGRAM=REPORT...
+Usage: check_windows_package.py CPACK BUILD_DIR PACKAGE_NAME VERSION TITLE SOURCE_DIR PROGRAM=REPORT...
                                 [-- EMULATOR...]
+       (TITLE: the package's name as --version shows it)
        (EMULATOR: the command that runs the programs, such as wine, when this is not Windows)
 """
 import glob
@@ -79,13 +80,13 @@ def check_contents(archive, folder, programs, source):
     return problems
 
 
-def check_programs(unpacked, programs, version, examples, emulator):
+def check_programs(unpacked, programs, version, title, examples, emulator):
     problems = []
     for program, report in programs.items():
         executable = os.path.join(unpacked, f"{program}.exe")
         with tempfile.TemporaryDirectory() as work:
             run = subprocess.run([*emulator, executable, "--version"], cwd=work, capture_output=True, timeout=60)
-            if (run.returncode, run.stdout, run.stderr) != (0, f"{program} {version}\n".encode(), b""):
+            if (run.returncode, run.stdout, run.stderr) != (0, f"{program} ({title}) {version}\n".encode(), b""):
                 problems.append(f"{program} --version: status {run.returncode}, output {run.stdout!r}, "
                                 f"errors {run.stderr!r}")
         problems += [f"{program} on its example: {problem}" for problem in
@@ -100,8 +101,8 @@ def main():
     if "--" in arguments:
         emulator = arguments[arguments.index("--") + 1:]
         arguments = arguments[:arguments.index("--")]
-    cpack, build, package, version, source = arguments[:5]
-    programs = dict(argument.split("=", 1) for argument in arguments[5:])
+    cpack, build, package, version, title, source = arguments[:6]
+    programs = dict(argument.split("=", 1) for argument in arguments[6:])
     with tempfile.TemporaryDirectory() as out:
         run = subprocess.run([cpack, "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out],
                              cwd=build, capture_output=True, text=True, timeout=240)
@@ -119,7 +120,7 @@ def main():
         with tempfile.TemporaryDirectory() as unpacked:
             with zipfile.ZipFile(archive) as zipped:
                 zipped.extractall(unpacked)
-            problems += check_programs(os.path.join(unpacked, folder), programs, version,
+            problems += check_programs(os.path.join(unpacked, folder), programs, version, title,
                                        os.path.join(source, "examples"), emulator)
     for problem in problems:
         print(problem)

@@ -24,6 +24,7 @@ def main():
     answers = cases.case_file(case, "input").splitlines(keepends=True)
     expected_stdout = cases.case_file(case, "stdout")
     expected_report = cases.case_file(case, report)
+    expected_stderr = cases.case_file(case, "stderr", b"")
 
     in_read, in_write = os.pipe()
     out_read, out_write = os.pipe()
@@ -67,7 +68,7 @@ def main():
         faults.append(f"standard output differs: it ends with {bytes(shown[-200:])!r}")
     if kept != expected_report:
         faults.append(f"{report} is {kept!r}")
-    if stderr or status != 0:
+    if stderr != expected_stderr or status != 0:
         faults.append(f"exit status {status}, standard error {stderr!r}")
     for fault in faults:
         print(fault)

@@ -114,7 +114,8 @@ def main():
         problems = []
         if close_after is not None and shown != expected_stdout[:close_after]:
             problems.append(f"read {shown[-100:]!r}, not the case's output so far")
-        if stderr != warning:
+        # The notes on the answers come as always; only the warning is the reader's going.
+        if cases.split_notes(stderr)[1] != warning:
             problems.append(f"standard error is {stderr!r}, expected {warning!r}")
         if status != 1:
             problems.append(f"exit status {status}, expected 1")

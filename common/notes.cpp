@@ -1,0 +1,85 @@
+#include "notes.h"
+
+#include <charconv>  // std::to_chars
+
+#include "utf8.h"
+#include "warnings.h"
+
+namespace {
+
+constexpr std::size_t most_shown = shown_answer_size / 4;
+
+// The line separators and the bidirectional controls, which would reorder or break the line shown.
+bool is_unsafe(char32_t code)
+{
+    return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x2028 && code <= 0x202E) ||
+           (code >= 0x2066 && code <= 0x2069);
+}
+
+// Room for the decimal text of any size.
+constexpr std::size_t decimal_size = 24;
+
+// The decimal text of `number`, kept in `text`.
+std::string_view decimal(std::size_t number, char (&text)[decimal_size])
+{
+    return {text, std::to_chars(text, text + decimal_size, number).ptr};
+}
+
+}  // namespace
+
+std::string_view shown_answer(std::string_view answer, char (&shown)[shown_answer_size]) noexcept
+{
+    if (answer.size() > most_shown)
+        answer = answer.substr(0, utf8_cut(answer.substr(0, most_shown), answer.substr(most_shown)));
+    std::size_t size = 0;
+    for (std::size_t at = 0; at < answer.size();) {
+        auto byte = static_cast<unsigned char>(answer[at]);
+        if (byte >= 0x20 && byte < 0x7f) {
+            shown[size++] = answer[at++];
+            continue;
+        }
+        Utf8Character character = utf8_character(answer.substr(at));
+        if (character.code >= 0xA0 && !is_unsafe(character.code)) {
+            for (std::size_t i = 0; i < character.length; ++i)
+                shown[size++] = answer[at++];
+            continue;
+        }
+        constexpr char hex[] = "0123456789ABCDEF";
+        shown[size++] = '\\';
+        shown[size++] = 'x';
+        shown[size++] = hex[byte >> 4];
+        shown[size++] = hex[byte & 15];
+        ++at;
+    }
+    return {shown, size};
+}
+
+void note_not_a_number(std::size_t line, std::string_view answer)
+{
+    char number[decimal_size];
+    char shown[shown_answer_size];
+    warn({"line ", decimal(line, number), ": '", shown_answer(answer, shown), "' is not a number"});
+}
+
+void note_read_as(std::size_t line, std::string_view answer, std::string_view value)
+{
+    char number[decimal_size];
+    char shown[shown_answer_size];
+    warn({"line ", decimal(line, number), ": '", shown_answer(answer, shown), "' read as ", value});
+}
+
+void note_cut(std::size_t line, std::string_view answer, std::string_view kept)
+{
+    char number[decimal_size];
+    char shown[shown_answer_size];
+    char size[decimal_size];
+    char shown_kept[shown_answer_size];
+    warn({"line ", decimal(line, number), ": '", shown_answer(answer, shown), "' cut to ", decimal(kept.size(), size),
+          " bytes: '", shown_answer(kept, shown_kept), "'"});
+}
+
+void note_limit(std::size_t line, std::string_view reached)
+{
+    char number[decimal_size];
+    warn({"line ", decimal(line, number), ": ", reached});
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// The notes on standard error about the answers: one that was not taken, one taken otherwise than typed,
+// and a limit of the dialogue that an answer reached. Each is one line "PROGRAM: line N: ...", N the line
+// of input the answer began on; the dialogue decides when one is told.
+
+#include <cstddef>
+#include <string_view>
+
+// Room for an answer as a note shows it: at most 40 bytes, each as up to four characters.
+inline constexpr std::size_t shown_answer_size = 4 * 40;
+
+// Shows `answer` as a note does: its first 40 bytes at most, less a UTF-8 character that the cut would
+// split; printable ASCII, and each well-formed UTF-8 character from U+00A0 on but U+2028, U+2029 and the
+// bidirectional controls, as they stand; every other byte as \xHH. Returns the text, kept in `shown`.
+std::string_view shown_answer(std::string_view answer, char (&shown)[shown_answer_size]) noexcept;
+
+// Tells that `answer`, begun on input line `line`, is not a number and was not taken.
+void note_not_a_number(std::size_t line, std::string_view answer);
+
+// Tells that the number answer `answer` was read as `value`, the number as the programs write it.
+void note_read_as(std::size_t line, std::string_view answer, std::string_view value);
+
+// Tells that the word answer `answer` was cut to its field, which kept `kept`.
+void note_cut(std::size_t line, std::string_view answer, std::string_view kept);
+
+// Tells that the answer on line `line` reached a limit of the dialogue, which `reached` names.
+void note_limit(std::size_t line, std::string_view reached);

@@ -1,0 +1,152 @@
+#include "notes.h"
+
+#include <cfloat>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "answers.h"
+#include "dialogue.h"
+#include "fake_system.h"
+
+namespace {
+
+struct ShownCase {
+    std::string answer;
+    std::string shown;
+};
+
+const std::string a38(38, 'a');
+const std::string a39(39, 'a');
+const std::string a40(40, 'a');
+
+// "é" is C3 A9, "Ø" C3 98, "€" E2 82 AC, "𝄞" F0 9D 84 9E.
+const ShownCase shown_cases[] = {
+    {"three", "three"},
+    {"\\'`~ !", "\\'`~ !"},
+    {"\x01\x1F\x7F", "\\x01\\x1F\\x7F"},
+    // Well-formed UTF-8 from U+00A0 on stands as it is; below it, each byte is escaped.
+    {"M\xC3\xBCller", "M\xC3\xBCller"},
+    {"\xC2\xA0", "\xC2\xA0"},
+    {"\xC2\x9F", "\\xC2\\x9F"},
+    {"\xC2\x80", "\\xC2\\x80"},
+    {"\xE2\x82\xAC" "5", "\xE2\x82\xAC" "5"},
+    {"\xF0\x9D\x84\x9E", "\xF0\x9D\x84\x9E"},
+    {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+    {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+    // The line separators and the bidirectional controls are escaped; their neighbours are not.
+    {"\xD8\x9C", "\\xD8\\x9C"},                  // U+061C
+    {"\xD8\x9B\xD8\x9D", "\xD8\x9B\xD8\x9D"},    // U+061B, U+061D
+    {"\xE2\x80\x8D", "\xE2\x80\x8D"},            // U+200D
+    {"\xE2\x80\x8E", "\\xE2\\x80\\x8E"},         // U+200E
+    {"\xE2\x80\x8F", "\\xE2\\x80\\x8F"},         // U+200F
+    {"\xE2\x80\x90", "\xE2\x80\x90"},            // U+2010
+    {"\xE2\x80\xA7", "\xE2\x80\xA7"},            // U+2027
+    {"\xE2\x80\xA8", "\\xE2\\x80\\xA8"},         // U+2028
+    {"\xE2\x80\xA9", "\\xE2\\x80\\xA9"},         // U+2029
+    {"\xE2\x80\xAA", "\\xE2\\x80\\xAA"},         // U+202A
+    {"\xE2\x80\xAE", "\\xE2\\x80\\xAE"},         // U+202E
+    {"\xE2\x80\xAF", "\xE2\x80\xAF"},            // U+202F
+    {"\xE2\x81\xA5", "\xE2\x81\xA5"},            // U+2065
+    {"\xE2\x81\xA6", "\\xE2\\x81\\xA6"},         // U+2066
+    {"\xE2\x81\xA9", "\\xE2\\x81\\xA9"},         // U+2069
+    {"\xE2\x81\xAA", "\xE2\x81\xAA"},            // U+206A
+    // Bytes that are not well-formed UTF-8 are escaped one by one, and what follows them is shown as usual.
+    {"caf\xC3", "caf\\xC3"},
+    {"\xC3(\xC3\xA9", "\\xC3(\xC3\xA9"},
+    {"\xC0\xAF", "\\xC0\\xAF"},
+    {"\xE0\x9F\xBF", "\\xE0\\x9F\\xBF"},
+    {"\xED\xA0\x80", "\\xED\\xA0\\x80"},
+    {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+    {"\xE2\x82", "\\xE2\\x82"},
+    {"\xBC\xC3\xBC", "\\xBC\xC3\xBC"},
+    // At most 40 bytes, less a character that the cut would split.
+    {std::string(50, 'x'), std::string(40, 'x')},
+    {a40, a40},
+    {a40 + "\xC3\xA9", a40},
+    {a39 + "\xC3\xA9", a39},
+    {a38 + "\xC3\xA9" "x", a38 + "\xC3\xA9"},
+    {a38 + "\xE2\x82\xAC", a38},
+    {std::string(37, 'a') + "\xE2\x82\xAC" "x", std::string(37, 'a') + "\xE2\x82\xAC"},
+    {a39 + "\xF0\x9D\x84\x9E", a39},
+    {a39 + "\xC3" "x", a39 + "\\xC3"},
+    {std::string(40, '\x01'), [] {
+         std::string escaped;
+         for (int i = 0; i < 40; ++i)
+             escaped += "\\x01";
+         return escaped;
+     }()},
+};
+
+TEST(ShownAnswer, ShowsPrintableTextAndUtf8AndEscapesTheRest)
+{
+    for (const ShownCase& c : shown_cases) {
+        SCOPED_TRACE(testing::PrintToString(c.answer));
+        char shown[shown_answer_size];
+        EXPECT_EQ(shown_answer(c.answer, shown), c.shown);
+    }
+}
+
+// Each form of note, as one line on standard error after the program's name.
+TEST(Notes, EachFormIsOneLineNamingTheAnswersLine)
+{
+    struct Case {
+        void (*write)();
+        const char* line;
+    };
+    const Case cases[] = {
+        {[] { note_not_a_number(3, "three"); }, "tester: line 3: 'three' is not a number\n"},
+        {[] { note_not_a_number(1, "M\xC3\xBCller"); }, "tester: line 1: 'M\xC3\xBCller' is not a number\n"},
+        {[] { note_read_as(7, "8O", "8"); }, "tester: line 7: '8O' read as 8\n"},
+        {[] { note_read_as(2, "123456", "-7616"); }, "tester: line 2: '123456' read as -7616\n"},
+        {[] { note_read_as(40001, "1e39", "3.40282e+38"); }, "tester: line 40001: '1e39' read as 3.40282e+38\n"},
+        {[] { note_cut(5, "Verylonglastname-Smithers", "Verylonglastna"); },
+         "tester: line 5: 'Verylonglastname-Smithers' cut to 14 bytes: 'Verylonglastna'\n"},
+        {[] { note_cut(5, "\xC3\x98sterg\xC3\xA5rd-M\xC3\xBCller", "\xC3\x98sterg\xC3\xA5rd-M"); },
+         "tester: line 5: '\xC3\x98sterg\xC3\xA5rd-M\xC3\xBCller' cut to 13 bytes: '\xC3\x98sterg\xC3\xA5rd-M'\n"},
+        {[] { note_cut(4, std::string(43, 'F'), std::string(127, 'F')); },
+         "tester: line 4: 'FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF' cut to 127 bytes: "
+         "'FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF'\n"},
+        {[] { note_cut(1, "ab\x01", ""); }, "tester: line 1: 'ab\\x01' cut to 0 bytes: ''\n"},
+        {[] { note_cut(1, std::string("a\0bc", 4), std::string("a\0", 2)); },
+         "tester: line 1: 'a\\x00bc' cut to 2 bytes: 'a\\x00'\n"},
+        {[] { note_limit(105, "100 grades reached, the most a student has"); },
+         "tester: line 105: 100 grades reached, the most a student has\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Answers answers("");
+        c.write();
+        EXPECT_EQ(fake::written(os::standard_error), c.line);
+        EXPECT_EQ(finish_console(), 0);  // a note is no failure
+    }
+}
+
+// The dialogue tells how an answer was taken, and a limit reached, only where the answers do not come
+// from a terminal, whose user sees the answers on the screen.
+TEST(TellTaken, TellsOnlyWhenStandardInputIsNotATerminal)
+{
+    for (bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "terminal" : "file");
+        Answers answers("8O\n1e39\nVerylonglastname-Smithers\n", fake::Delivery::line_at_a_time);
+        fake::set_terminal(os::standard_input, terminal);
+        integer whole = 0;
+        real number = 0;
+        char field[15];
+        ASSERT_TRUE(ask("\nWhole: ", whole));
+        ASSERT_TRUE(ask("\nReal: ", number));  // "O" is not a number: the question is asked again
+        EXPECT_EQ(whole, 8);
+        EXPECT_EQ(number, FLT_MAX);
+        ASSERT_TRUE(ask("\nWord: ", field));
+        EXPECT_STREQ(field, "Verylonglastna");
+        tell_limit(answers.input(), "1 word reached, the most a test has");
+        EXPECT_EQ(fake::written(os::standard_error),
+                  terminal ? ""
+                           : "tester: line 1: '8O' read as 8\n"
+                             "tester: line 1: 'O' is not a number\n"
+                             "tester: line 2: '1e39' read as 3.40282e+38\n"
+                             "tester: line 3: 'Verylonglastname-Smithers' cut to 14 bytes: 'Verylonglastna'\n"
+                             "tester: line 3: 1 word reached, the most a test has\n");
+    }
+}
+
+}  // namespace
