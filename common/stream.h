@@ -29,7 +29,7 @@ public:
     Output& operator=(const Output&) = delete;
 
     // Appends `size` bytes.
-    void put(const char* bytes, std::size_t size)
+    [[gnu::always_inline]] void put(const char* bytes, std::size_t size)
     {
         // Inline, since nearly every write is a short text to the console that fits the buffer as it is.
         if (size == 0)
@@ -44,7 +44,7 @@ public:
     // Appends the number that `format` writes at a place with room for number_text_size bytes, returning
     // its end: straight into the buffer where it has the room, since no number holds a line feed.
     template <typename Format>
-    void put_number(Format format)
+    [[gnu::always_inline]] void put_number(Format format)
     {
         if (buffer_size_ - used_ >= number_text_size) {
             used_ = static_cast<std::size_t>(format(buffer_ + used_) - buffer_);
@@ -88,17 +88,17 @@ private:
 };
 
 // Writes a text: a string literal, or a word field up to its terminating zero.
-inline Output& operator<<(Output& out, std::string_view text)
+[[gnu::always_inline]] inline Output& operator<<(Output& out, std::string_view text)
 {
     out.put(text.data(), text.size());
     return out;
 }
-inline Output& operator<<(Output& out, const char* text)
+[[gnu::always_inline]] inline Output& operator<<(Output& out, const char* text)
 {
     return out << std::string_view(text);
 }
 // Writes an integer in plain decimal.
-inline Output& operator<<(Output& out, integer value)
+[[gnu::always_inline]] inline Output& operator<<(Output& out, integer value)
 {
     out.put_number([value](char* at) { return format_integer_at(value, at); });
     return out;
