@@ -152,6 +152,43 @@ TEST(Taken, TellsHowEachAnswerWasTakenWhereverARefillCutsIt)
     }
 }
 
+// An answer after an earlier one lies in the buffer already: read where it lies, after a line feed
+// alone or after other blanks, it is told the same.
+TEST(Taken, TellsTheSameOfAnAnswerAfterAnEarlierOne)
+{
+    struct Separator {
+        const char* blanks;
+        std::size_t line;  // the line the answer then begins on
+    };
+    const Separator separators[] = {{"\n", 2}, {" ", 1}, {"\t\r\n", 2}, {"\n\n", 3}};
+    for (const TakenCase& c : taken_cases) {
+        for (const Separator& separator : separators) {
+            SCOPED_TRACE(testing::Message() << "input \"" << c.input.substr(0, 60) << "\" after \"0"
+                                            << separator.blanks << '"');
+            Answers answers("0" + std::string(separator.blanks) + c.input);
+            Input& reader = answers.input();
+            integer whole = 0;
+            ASSERT_EQ(reader.read_integer(whole), Read::answered);
+            real number = 0;
+            char field[15];
+            char character = 0;
+            Read read = c.kind == Kind::integer ? reader.read_integer(whole)
+                        : c.kind == Kind::real  ? reader.read_real(number)
+                        : c.kind == Kind::word  ? reader.read_word(field, sizeof field)
+                                                : reader.read_character(character);
+            ASSERT_EQ(read, Read::answered);
+            EXPECT_STREQ(name_of(reader.taken()), name_of(c.taken));
+            EXPECT_EQ(reader.answer_line(), separator.line);
+            if (c.taken != Taken::as_typed) {
+                AnswerText answer = reader.taken_answer();
+                EXPECT_EQ(std::string(answer.bytes, answer.size), c.answer);
+                EXPECT_EQ(answer.line, separator.line);
+            }
+            EXPECT_EQ(answers.next_word(), c.next);
+        }
+    }
+}
+
 TEST(Taken, KnowsWhatTheFieldOfACutWordKept)
 {
     Answers answers("\xC3\x98sterg\xC3\xA5rd-M\xC3\xBCller " + std::string(130, 'M'));
