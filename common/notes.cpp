@@ -58,14 +58,14 @@ void note_not_a_number(std::size_t line, std::string_view answer)
 {
     char number[decimal_size];
     char shown[shown_answer_size];
-    warn({"line ", decimal(line, number), ": '", shown_answer(answer, shown), "' is not a number"});
+    note({"line ", decimal(line, number), ": '", shown_answer(answer, shown), "' is not a number"});
 }
 
 void note_read_as(std::size_t line, std::string_view answer, std::string_view value)
 {
     char number[decimal_size];
     char shown[shown_answer_size];
-    warn({"line ", decimal(line, number), ": '", shown_answer(answer, shown), "' read as ", value});
+    note({"line ", decimal(line, number), ": '", shown_answer(answer, shown), "' read as ", value});
 }
 
 void note_cut(std::size_t line, std::string_view answer, std::string_view kept)
@@ -74,12 +74,12 @@ void note_cut(std::size_t line, std::string_view answer, std::string_view kept)
     char shown[shown_answer_size];
     char size[decimal_size];
     char shown_kept[shown_answer_size];
-    warn({"line ", decimal(line, number), ": '", shown_answer(answer, shown), "' cut to ", decimal(kept.size(), size),
+    note({"line ", decimal(line, number), ": '", shown_answer(answer, shown), "' cut to ", decimal(kept.size(), size),
           " bytes: '", shown_answer(kept, shown_kept), "'"});
 }
 
 void note_limit(std::size_t line, std::string_view reached)
 {
     char number[decimal_size];
-    warn({"line ", decimal(line, number), ": ", reached});
+    note({"line ", decimal(line, number), ": ", reached});
 }

@@ -54,8 +54,14 @@ Opened create_report(const char* name);
 // Closes a report made by create_report; 0, or the error that the last of its writes met.
 int close_report(File file);
 
-// Tells whether `file` is a terminal (a console window) that a person reads or types on.
+// Tells whether `file` is a terminal (a console window) that a person reads or types on. A standard stream
+// is asked once, as it stays what it is for the whole run.
 bool is_terminal(File file);
+
+// Tells whether standard output and standard error go to one and the same file (a terminal, a pipe, a
+// file), where what is written to each shows in the order written only if each write goes out at once.
+// When that cannot be told, they count as one.
+bool outputs_shared();
 
 // The text that describes `error`, as warnings show it.
 const char* error_text(int error);

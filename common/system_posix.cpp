@@ -7,6 +7,7 @@
 #include <cstring>  // std::strerror
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace os {
@@ -93,7 +94,21 @@ int close_report(File file)
 
 bool is_terminal(File file)
 {
-    return ::isatty(file) == 1;
+    if (file < standard_input || file > standard_error)
+        return ::isatty(file) == 1;
+    static signed char terminal[3] = {-1, -1, -1};
+    if (terminal[file] < 0)
+        terminal[file] = ::isatty(file) == 1;
+    return terminal[file] == 1;
+}
+
+bool outputs_shared()
+{
+    struct stat output;
+    struct stat error;
+    if (::fstat(standard_output, &output) != 0 || ::fstat(standard_error, &error) != 0)
+        return true;
+    return output.st_dev == error.st_dev && output.st_ino == error.st_ino;
 }
 
 const char* error_text(int error)

@@ -280,6 +280,20 @@ bool is_terminal(File file)
     return handle && GetConsoleMode(handle, &mode);
 }
 
+bool outputs_shared()
+{
+    // Two handles to one file are told apart from two files by the volume and the index of the file.
+    BY_HANDLE_FILE_INFORMATION output;
+    BY_HANDLE_FILE_INFORMATION error;
+    HANDLE output_handle = handle_of(standard_output);
+    HANDLE error_handle = handle_of(standard_error);
+    if (!output_handle || !error_handle || !GetFileInformationByHandle(output_handle, &output) ||
+        !GetFileInformationByHandle(error_handle, &error))
+        return true;  // a console or a pipe, which has no such information: taken as one
+    return output.dwVolumeSerialNumber == error.dwVolumeSerialNumber &&
+           output.nFileIndexHigh == error.nFileIndexHigh && output.nFileIndexLow == error.nFileIndexLow;
+}
+
 const char* error_text(int error)
 {
     // The texts of a POSIX system's C library, so that a warning reads the same on every platform.

@@ -5,15 +5,26 @@
 
 namespace {
 
-// Warnings are short lines; a long argument named in one passes through in pieces. If standard error
-// cannot be written itself, nothing is left to tell.
-char error_buffer[512];
+// Room for the notes that wait for the console's next block; a warning goes out at once, after them. If
+// standard error cannot be written itself, nothing is left to tell.
+char error_buffer[64 * 1024];
 Output error_output{os::standard_error, "standard error", false, error_buffer, sizeof error_buffer, nullptr,
                     nullptr};
 
 const char* program_name = "";
 Output* console_screen = nullptr;
 bool any_failure = false;
+// Standard error is another file than standard output: notes may wait for the console's next block.
+bool notes_wait = false;
+
+// Writes the line of `parts` to `stream`, leaving it in its buffer.
+void put_line(Output& stream, std::initializer_list<std::string_view> parts)
+{
+    stream << program_name << ": ";
+    for (std::string_view part : parts)
+        stream << part;
+    stream << "\n";
+}
 
 }  // namespace
 
@@ -22,6 +33,7 @@ void start_warnings(const char* name, Output& screen)
     program_name = name;
     console_screen = &screen;
     any_failure = false;
+    notes_wait = !os::outputs_shared();
     error_output.restart();
 }
 
@@ -34,10 +46,21 @@ void warn(std::initializer_list<std::string_view> parts)
             os::is_terminal(os::standard_output))
             error_output << "\n";
     }
-    error_output << program_name << ": ";
-    for (std::string_view part : parts)
-        error_output << part;
-    error_output << "\n";
+    put_line(error_output, parts);
+    error_output.flush();
+}
+
+void note(std::initializer_list<std::string_view> parts)
+{
+    if (!notes_wait) {
+        warn(parts);
+        return;
+    }
+    put_line(error_output, parts);
+}
+
+void flush_notes()
+{
     error_output.flush();
 }
 

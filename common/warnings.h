@@ -16,6 +16,14 @@ void start_warnings(const char* name, Output& screen);
 // are terminals, it starts on a line of its own if the console's last line has not been ended.
 void warn(std::initializer_list<std::string_view> parts);
 
+// Writes one line about an answer to standard error, as warn does. When standard error is another file
+// than standard output, where no order between the two shows, the line waits to go out with the next block
+// of the console (or before a wait for input, or at the end), so that many notes cost few writes.
+void note(std::initializer_list<std::string_view> parts);
+
+// Writes out the notes still held; called with each block of the console and before a wait for input.
+void flush_notes();
+
 // Warns that `name` could not be `doing` (created, written, read) and why; the exit status becomes 1.
 void warn_failure(const char* doing, const char* name, int error);
 

@@ -26,6 +26,7 @@ struct Machine {
     std::string standard_error;
     std::string screen;
     bool terminal[3] = {};
+    bool separate_outputs = false;
     std::size_t counts[std::size(all_calls)] = {};
     std::vector<Fault> faults;
     std::optional<os::File> fault_met;
@@ -97,6 +98,11 @@ void inject(const Fault& fault)
 std::optional<os::File> fault_met()
 {
     return machine.fault_met;
+}
+
+void set_separate_outputs(bool separate)
+{
+    machine.separate_outputs = separate;
 }
 
 void set_terminal(os::File file, bool terminal)
@@ -216,6 +222,11 @@ int close_report(File file)
 bool is_terminal(File file)
 {
     return file >= 0 && file <= 2 && machine.terminal[file];
+}
+
+bool outputs_shared()
+{
+    return !machine.separate_outputs;
 }
 
 const char* error_text(int error)

@@ -48,6 +48,9 @@ std::optional<os::File> fault_met();
 // Makes `file` a terminal, or not.
 void set_terminal(os::File file, bool terminal);
 
+// Makes standard output and standard error two files, or one (as they are at the start).
+void set_separate_outputs(bool separate);
+
 // Puts a file of that name in the current directory beforehand.
 void put_file(const std::string& name, std::string_view contents);
 

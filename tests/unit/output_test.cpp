@@ -190,6 +190,39 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
     }
 }
 
+// Where standard error is a file of its own, no order between it and the console shows: the notes on the
+// answers wait for the console's next block, so that many notes cost few writes. A warning still goes out
+// at once, after the notes told before it. Where the two share a file, each note goes out at once, after
+// the console text before it.
+TEST_F(OutputTest, NotesWaitForTheConsolesBlockOnlyWhereStandardErrorIsAFileOfItsOwn)
+{
+    for (bool separate : {true, false}) {
+        SCOPED_TRACE(separate ? "separate files" : "one file");
+        fake::start("");
+        fake::set_separate_outputs(separate);
+        start_console("tester");
+        std::string notes;
+        for (int i = 0; i < 1000; ++i) {
+            console << "\nPrompt: ";
+            note({"line ", std::to_string(i), ": x"});
+            notes += "tester: line " + std::to_string(i) + ": x\n";
+        }
+        EXPECT_EQ(fake::written(os::standard_error), separate ? "" : notes);
+        std::size_t writes = fake::calls(Call::write);
+        EXPECT_EQ(writes, separate ? 0u : 2000u);  // each note after the console text before it
+        console << std::string(64 * 1024, '.');    // the console's first block goes out, and the notes
+        EXPECT_EQ(fake::written(os::standard_error), notes);
+        warn({"a warning"});
+        EXPECT_EQ(fake::written(os::standard_error), notes + "tester: a warning\n");
+        note({"line 1000: x"});
+        EXPECT_EQ(finish_console(), 0);
+        EXPECT_EQ(fake::written(os::standard_error), notes + "tester: a warning\ntester: line 1000: x\n");
+        if (separate) {
+            EXPECT_LE(fake::calls(Call::write), 6u);
+        }
+    }
+}
+
 TEST_F(OutputTest, AWarningFollowsTheConsoleTextBeforeIt)
 {
     struct Case {
