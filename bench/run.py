@@ -226,6 +226,33 @@ def measure(program, builds, floors, rounds, work):
     return rows
 
 
+def rejected_answers(build, rounds, work):
+    """What 100,000 answers not taken cost Ketralis, set against 100,000 valid grades: the same session
+    with and without a word before each grade, standard error on a file of its own."""
+    binary = os.path.abspath(os.path.join(build, "bin", "ketralis"))
+    valid = os.path.join(work, "valid.txt")
+    rejected = os.path.join(work, "rejected.txt")
+    generate("ketralis", 1000, valid)
+    generate("ketralis-rejected", 1000, rejected)
+
+    def seconds(answers):
+        with open(answers, "rb") as stdin, open(os.devnull, "wb") as devnull, \
+                open(os.path.join(work, "notes.txt"), "wb") as notes:
+            child = subprocess.Popen([binary], stdin=stdin, stdout=devnull, stderr=notes, cwd=work)
+            _, status, usage = os.wait4(child.pid, 0)
+        return usage.ru_utime + usage.ru_stime
+
+    valid_times, rejected_times, ratios = [], [], []
+    for _ in range(rounds):
+        plain, with_rejected = seconds(valid), seconds(rejected)
+        valid_times.append(plain)
+        rejected_times.append(with_rejected)
+        ratios.append((with_rejected - plain) / plain)
+    print(f"ketralis: 100,000 valid grades {statistics.median(valid_times) * 1000:.1f} ms; with 100,000 answers "
+          f"not taken besides {statistics.median(rejected_times) * 1000:.1f} ms: the answers not taken cost "
+          f"{statistics.median(ratios):.2f}× the valid grades")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", default=os.path.join(HERE, "..", "build", "dev"),
@@ -247,6 +274,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         for program in PROGRAMS:
             rows += measure(program, builds, floors, args.rounds, work)
+        rejected_answers(args.build, args.rounds, work)
     if not rows:
         return
     columns = list(rows[0])
