@@ -14,7 +14,6 @@ Output console{os::standard_output, "standard output", false,          console_b
 
 void flush_pending_output()
 {
-    Report::flush_all();
     console.flush();
 }
 

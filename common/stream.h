@@ -17,12 +17,12 @@ using FailureHandler = void (*)(const char* doing, const char* name, int error);
 class Output {
 public:
     // A stream to `file` called `name`, held in `buffer` of `buffer_size` bytes, storing each line feed
-    // as carriage return and line feed when `crlf`. `before_block`, if any, is called before a full
-    // buffer is written out.
+    // as carriage return and line feed when `crlf`. `before_write`, if any, is called each time the
+    // buffer is written out: when it is full, and at each flush.
     constexpr Output(os::File file, const char* name, bool crlf, char* buffer, std::size_t buffer_size,
-                     void (*before_block)(), FailureHandler on_failure) noexcept
+                     void (*before_write)(), FailureHandler on_failure) noexcept
         : file_(file), name_(name), buffer_(buffer), buffer_size_(buffer_size), crlf_(crlf),
-          before_block_(before_block), on_failure_(on_failure)
+          before_write_(before_write), on_failure_(on_failure)
     {
     }
     Output(const Output&) = delete;
@@ -66,7 +66,7 @@ private:
     std::size_t buffer_size_;
     bool crlf_;
     bool failed_ = false;
-    void (*before_block_)();
+    void (*before_write_)();
     FailureHandler on_failure_;
     std::size_t used_ = 0;
     // The last byte already written out; a line feed stands for nothing written yet.

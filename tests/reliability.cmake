@@ -30,6 +30,11 @@ foreach(entry IN LISTS programs)
   add_test(NAME ${program}/killed-after-student
            COMMAND Python3::Interpreter ${tools}/killed_after_student.py ${killed_${program}}
                    $<TARGET_FILE:${program}> ${case_dir} ${report} "${following_${program}}")
+  # The dialogue shown before a warning is backed by the report: killed there, every finished row is kept.
+  add_test(NAME ${program}/killed-after-warning
+           COMMAND Python3::Interpreter ${tools}/killed_after_warning.py $<TARGET_FILE:${program}> ${case_dir}
+                   ${report} "${following_${program}}")
+  set_tests_properties(${program}/killed-after-warning PROPERTIES LABELS reliability SKIP_RETURN_CODE 77)
 endforeach()
 
 # Standard input and output left non-blocking by whoever started the program: both are waited on. The
