@@ -22,6 +22,10 @@ struct Moved {
     int error;
 };
 
+// Errors of the programs' own, told beside the errno values (which are all above 0).
+// A report that another program, or another run of this one, holds open: it is left as it is.
+inline constexpr int error_open_elsewhere = -1;
+
 // A report just created: `file`, or -1 and `error`.
 struct Opened {
     File file;
@@ -48,7 +52,9 @@ Moved write(File file, const char* bytes, std::size_t size);
 // Waits until `file` takes more output (for one left non-blocking); 0, or the error.
 int wait_for_output(File file);
 
-// Creates the report `name` in the current directory, or empties it if it exists, for writing only.
+// Creates the report `name` in the current directory, or empties it if it exists, for writing only, and
+// holds it for this run: one that another run holds is left untouched (error_open_elsewhere). The report
+// never takes the place of a standard stream.
 Opened create_report(const char* name);
 
 // Closes a report made by create_report; 0, or the error that the last of its writes met.

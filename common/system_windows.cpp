@@ -284,6 +284,7 @@ const char* error_text(int error)
 {
     // The texts of a POSIX system's C library, so that a warning reads the same on every platform.
     switch (error) {
+    case error_open_elsewhere: return "it is open in another program";
     case EPERM: return "Operation not permitted";
     case ENOENT: return "No such file or directory";
     case EINTR: return "Interrupted system call";

@@ -220,6 +220,8 @@ bool is_terminal(File file)
 
 const char* error_text(int error)
 {
+    if (error == error_open_elsewhere)
+        return "it is open in another program";
     return std::strerror(error);
 }
 
