@@ -53,7 +53,6 @@ public:
 protected:
     // Marks the stream failed and tells why, once.
     void fail(const char* doing, int error);
-    char* buffer() const noexcept { return buffer_; }
 
     os::File file_;
     const char* name_;

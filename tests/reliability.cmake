@@ -48,3 +48,16 @@ foreach(session ketralis/hundred-grades:Stugrade.txt corvalin/hundred-classes:St
            COMMAND Python3::Interpreter ${tools}/non_blocking_streams.py $<TARGET_FILE:${program}>
                    ${CMAKE_CURRENT_SOURCE_DIR}/${case} ${report})
 endforeach()
+
+# Under the least address space it starts in, and a little more, a program runs whole or warns, never
+# aborts: it allocates nothing while it runs. Measured on the release build only, where nothing else (a
+# sanitizer's shadow memory, the coverage counts' writer) takes memory of its own.
+if(NOT SANITIZE AND NOT COVERAGE AND NOT CMAKE_CROSSCOMPILING)
+  foreach(entry IN LISTS programs)
+    take_program("${entry}")
+    add_test(NAME ${program}/least-memory
+             COMMAND Python3::Interpreter ${tools}/memory_limit.py $<TARGET_FILE:${program}>
+                     ${CMAKE_CURRENT_SOURCE_DIR}/${program}/${session} ${report})
+    set_tests_properties(${program}/least-memory PROPERTIES LABELS reliability)
+  endforeach()
+endif()
