@@ -61,3 +61,14 @@ if(NOT SANITIZE AND NOT COVERAGE AND NOT CMAKE_CROSSCOMPILING)
     set_tests_properties(${program}/least-memory PROPERTIES LABELS reliability)
   endforeach()
 endif()
+
+# Started without standard output where nothing can be held open in its place (no /dev): the report
+# does not take its descriptor, and the cases' outputs hold as they are.
+if(NOT CMAKE_CROSSCOMPILING)
+  foreach(case stdout-closed stdout-and-stderr-closed)
+    add_test(NAME ketralis/${case}-without-dev
+             COMMAND Python3::Interpreter ${tools}/without_dev.py $<TARGET_FILE:ketralis>
+                     ${CMAKE_CURRENT_SOURCE_DIR}/ketralis/${case} Stugrade.txt)
+    set_tests_properties(ketralis/${case}-without-dev PROPERTIES LABELS reliability SKIP_RETURN_CODE 77)
+  endforeach()
+endif()
