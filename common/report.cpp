@@ -37,7 +37,9 @@ Report::~Report()
     // An interrupted close has closed the file all the same.
     if (file_ >= 0) {
         int error = os::close_report(file_);
-        if (error != 0 && error != EINTR)
+        if (error == os::error_removed)
+            warn_removed(name_);
+        else if (error != 0 && error != EINTR)
             fail("write", error);
     }
     if (open_report == this)

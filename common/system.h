@@ -25,6 +25,8 @@ struct Moved {
 // Errors of the programs' own, told beside the errno values (which are all above 0).
 // A report that another program, or another run of this one, holds open: it is left as it is.
 inline constexpr int error_open_elsewhere = -1;
+// A report whose file no longer has a name (it, or its folder, was removed while it was written).
+inline constexpr int error_removed = -2;
 
 // A report just created: `file`, or -1 and `error`.
 struct Opened {
@@ -57,7 +59,8 @@ int wait_for_output(File file);
 // never takes the place of a standard stream.
 Opened create_report(const char* name);
 
-// Closes a report made by create_report; 0, or the error that the last of its writes met.
+// Closes a report made by create_report; 0, error_removed if its file no longer has a name, or the error
+// that the last of its writes met.
 int close_report(File file);
 
 // Tells whether `file` is a terminal (a console window) that a person reads or types on.

@@ -124,7 +124,11 @@ Opened create_report(const char* name)
 
 int close_report(File file)
 {
-    return ::close(file) == 0 ? 0 : last_error();
+    // Everything written to a file that has lost its last name is gone with it once it is closed.
+    struct stat status;
+    bool removed = ::fstat(file, &status) == 0 && status.st_nlink == 0;
+    int error = ::close(file) == 0 ? 0 : last_error();
+    return removed ? error_removed : error;
 }
 
 bool is_terminal(File file)

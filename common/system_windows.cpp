@@ -270,7 +270,15 @@ Opened create_report(const char* name)
 
 int close_report(File file)
 {
-    return CloseHandle(handle_of(file)) ? 0 : error_of(GetLastError());
+    // Others may delete the report while it is written (its sharing lets them): it then goes when it is
+    // closed, with everything written to it.
+    HANDLE report = handle_of(file);
+    FILE_STANDARD_INFO standard;
+    bool removed = GetFileInformationByHandleEx(report, FileStandardInfo, &standard, sizeof standard) &&
+                   standard.DeletePending;
+    if (!CloseHandle(report))
+        return error_of(GetLastError());
+    return removed ? error_removed : 0;
 }
 
 bool is_terminal(File file)

@@ -49,6 +49,12 @@ void warn_failure(const char* doing, const char* name, int error)
     warn({"cannot ", doing, " ", name, ": ", os::error_text(error)});
 }
 
+void warn_removed(const char* name)
+{
+    any_failure = true;
+    warn({name, " was removed while it was written"});
+}
+
 void note_not_a_number(std::size_t line, std::string_view answer)
 {
     // Printable ASCII as it stands, every other byte as \xHH.

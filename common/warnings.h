@@ -20,6 +20,10 @@ void warn(std::initializer_list<std::string_view> parts);
 // Warns that `name` could not be `doing` (created, written, read) and why; the exit status becomes 1.
 void warn_failure(const char* doing, const char* name, int error);
 
+// Warns that the file `name` was removed while it was written, and so holds nothing; the exit status
+// becomes 1.
+void warn_removed(const char* name);
+
 // Tells that the answer `answer`, begun on input line `line`, is not a number and was not taken. Printable
 // ASCII is shown as it stands, every other byte as \xHH.
 void note_not_a_number(std::size_t line, std::string_view answer);

@@ -72,3 +72,24 @@ if(NOT CMAKE_CROSSCOMPILING)
     set_tests_properties(ketralis/${case}-without-dev PROPERTIES LABELS reliability SKIP_RETURN_CODE 77)
   endforeach()
 endif()
+
+# A report removed while it is written, the file alone or the whole folder the program runs in: the run
+# says so at its end and exits with status 1. Each program on a session of one student or record.
+set(one_student_ketralis complete-student)
+set(one_student_corvalin complete-student)
+set(one_student_fennimar one-record)
+if(NOT CMAKE_CROSSCOMPILING)
+  foreach(entry IN LISTS programs)
+    take_program("${entry}")
+    foreach(removed report folder)
+      set(option "")
+      if(removed STREQUAL "folder")
+        set(option --folder)
+      endif()
+      add_test(NAME ${program}/${removed}-removed-while-written
+               COMMAND Python3::Interpreter ${tools}/report_removed.py ${option} $<TARGET_FILE:${program}>
+                       ${CMAKE_CURRENT_SOURCE_DIR}/${program}/${one_student_${program}} ${report})
+      set_tests_properties(${program}/${removed}-removed-while-written PROPERTIES LABELS reliability)
+    endforeach()
+  endforeach()
+endif()

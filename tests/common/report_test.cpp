@@ -39,4 +39,19 @@ TEST(Report, ASecondWhileOneIsOpenIsRefusedAndTheFirstKeepsItsRows)
     EXPECT_EQ(finish_console(), 0);
 }
 
+// A report whose file lost its name while it was written holds nothing: said once, at its close.
+TEST(Report, RemovedWhileWrittenIsToldAtItsClose)
+{
+    fake::start("");
+    fake::inject({fake::Call::close_report, 1, os::error_removed});
+    start_console("tester");
+    {
+        Report report{"report.txt"};
+        report << "\nrow";
+        EXPECT_EQ(fake::written(os::standard_error), "");
+    }
+    EXPECT_EQ(fake::written(os::standard_error), "tester: report.txt was removed while it was written\n");
+    EXPECT_EQ(finish_console(), 1);
+}
+
 }  // namespace

@@ -38,10 +38,13 @@ can reuse another's files ("../several-students/input").
 Standard input is a pipe, and so are standard output and standard error (one pipe for both when the case
 has `interleaved`).
 """
+import fcntl
 import os
 import re
 import resource
+import struct
 import subprocess
+import termios
 import time
 
 LIMITS = {"fsize": resource.RLIMIT_FSIZE, "stack": resource.RLIMIT_STACK}
@@ -186,6 +189,22 @@ def waiting_for_input(pid):
         return False
 
 
+def unread(pipe):
+    """How many bytes written to `pipe` have not been read from it yet."""
+    return struct.unpack("i", fcntl.ioctl(pipe, termios.FIONREAD, b"\0\0\0\0"))[0]
+
+
+def wait_for_more(child, also=lambda: True):
+    """Waits until the program started as `child` has taken every byte given on its standard input and
+    waits for more (and `also` holds); tells whether it came to that within 10 seconds."""
+    deadline = time.monotonic() + 10
+    while unread(child.stdin) > 0 or not waiting_for_input(child.pid) or not also():
+        if child.poll() is not None or time.monotonic() > deadline:
+            return False
+        time.sleep(0.005)
+    return True
+
+
 def start_holder(command, case, work, report):
     """Starts the run that holds the report (setup `held`) and returns it once it has made the report
     and waits for more input."""
@@ -196,12 +215,9 @@ def start_holder(command, case, work, report):
                               stderr=subprocess.DEVNULL)
     holder.stdin.write(answers)
     holder.stdin.flush()
-    deadline = time.monotonic() + 10
-    while not (os.path.exists(os.path.join(work, report)) and waiting_for_input(holder.pid)):
-        if holder.poll() is not None or time.monotonic() > deadline:
-            end_holder(holder)
-            raise ValueError(f"{case}: the holding run did not make {report} and wait for more input")
-        time.sleep(0.01)
+    if not wait_for_more(holder, lambda: os.path.exists(os.path.join(work, report))):
+        end_holder(holder)
+        raise ValueError(f"{case}: the holding run did not make {report} and wait for more input")
     return holder
 
 
