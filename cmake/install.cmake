@@ -32,8 +32,7 @@ else()
   set(CPACK_GENERATOR TGZ DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-  # What g++ links every program against; named here so that packaging needs no dpkg-dev.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  # The programs are linked statically (see the top CMakeLists.txt): the package depends on no library.
   # The .deb's manual pages, copyright file and changelog, laid out in its staging tree.
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/staging.cmake)
   set(CPACK_STUDENT_RESULTS_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/cmake/debian)

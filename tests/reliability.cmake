@@ -93,3 +93,15 @@ if(NOT CMAKE_CROSSCOMPILING)
     endforeach()
   endforeach()
 endif()
+
+# With a 16 KiB stack, each program's small-stack case comes out whole in every one of 100 runs (the stack's
+# place within its limit varies from run to run). Not under the sanitizers, whose own frames need more.
+if(NOT SANITIZE AND NOT CMAKE_CROSSCOMPILING)
+  foreach(entry IN LISTS programs)
+    take_program("${entry}")
+    add_test(NAME ${program}/stack-16-kib-100-runs
+             COMMAND Python3::Interpreter ${tools}/small_stack_runs.py 100 16384 $<TARGET_FILE:${program}>
+                     ${CMAKE_CURRENT_SOURCE_DIR}/${program}/small-stack ${report})
+    set_tests_properties(${program}/stack-16-kib-100-runs PROPERTIES LABELS reliability)
+  endforeach()
+endif()

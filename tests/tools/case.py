@@ -149,16 +149,18 @@ def prepare(case, work, report):
     return wrapper
 
 
-def run(program, case, report, work, timeout=20, emulator=()):
+def run(program, case, report, work, timeout=20, emulator=(), limited=None):
     """Runs the program on the case in the directory `work`, prepared as the case says, through
-    `emulator` (such as wine) when one is given; returns the subprocess.CompletedProcess (raises
-    subprocess.TimeoutExpired when it does not end in time)."""
+    `emulator` (such as wine) when one is given, under the case's limits or those given as `limited`;
+    returns the subprocess.CompletedProcess (raises subprocess.TimeoutExpired when it does not end in
+    time)."""
     stdin = case_file(case, "input")
     if stdin is None:
         raise ValueError(f"{case}: no input file")
     command = prepare(case, work, report) + list(emulator) + [os.path.abspath(program)] + arguments(case)
     closed = [int(fd) for fd in read_file(os.path.join(case, "closed"), b"").split()]
-    limited = limits(case)
+    if limited is None:
+        limited = limits(case)
 
     def start_child():
         for kind, size in limited:

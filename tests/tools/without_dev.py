@@ -29,8 +29,7 @@ def main():
     if not can_hide_dev():
         print("skipped: no mount namespace can be made here to hide /dev")
         return 77
-    sys.argv = [sys.argv[0], *sys.argv[1:4], *WITHOUT_DEV]
-    return run_case.main()
+    return 0 if run_case.check(*sys.argv[1:4], emulator=WITHOUT_DEV) else 1
 
 
 if __name__ == "__main__":
