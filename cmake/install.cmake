@@ -32,7 +32,11 @@ else()
   set(CPACK_GENERATOR TGZ DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-  # The programs are linked statically (see the top CMakeLists.txt): the package depends on no library.
+  # The programs are linked statically (see the top CMakeLists.txt), and depend on no library, but in the
+  # sanitizers' build: there, what g++ links them against, named here so that packaging needs no dpkg-dev.
+  if(SANITIZE)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  endif()
   # The .deb's manual pages, copyright file and changelog, laid out in its staging tree.
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian/staging.cmake)
   set(CPACK_STUDENT_RESULTS_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/cmake/debian)

@@ -29,8 +29,11 @@ constexpr std::string_view version_option = "--version";
 
 Start usage_error(const Usage& usage, std::string_view argument)
 {
-    warn({"unexpected argument '", argument, "'; usage: ", usage.name, " [", short_help_option, " | ", help_option,
-          " | ", version_option, "]"});
+    // The argument's bytes are shown as an answer not taken shows them: a terminal could take raw control
+    // bytes for commands of its own.
+    warn_with_escaped({"unexpected argument '"}, argument,
+                      {"'; usage: ", usage.name, " [", short_help_option, " | ", help_option, " | ", version_option,
+                       "]"});
     return {false, 2};
 }
 

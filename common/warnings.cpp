@@ -27,9 +27,12 @@ void start_warnings(const char* name, Output& screen)
     error_output.restart();
 }
 
-void warn(std::initializer_list<std::string_view> parts)
+namespace {
+
+// Begins a warning's line: the console is written out first, so that on a terminal the warning comes
+// after the dialogue written so far, not ahead of it.
+void begin_warning()
 {
-    // On a terminal the warning then comes after the dialogue written so far, not ahead of it.
     if (console_screen) {
         console_screen->flush();
         if (!console_screen->at_line_start() && os::is_terminal(os::standard_error) &&
@@ -37,10 +40,46 @@ void warn(std::initializer_list<std::string_view> parts)
             error_output << "\n";
     }
     error_output << program_name << ": ";
+}
+
+void put(std::initializer_list<std::string_view> parts)
+{
     for (std::string_view part : parts)
         error_output << part;
+}
+
+void end_warning()
+{
     error_output << "\n";
     error_output.flush();
+}
+
+}  // namespace
+
+void warn(std::initializer_list<std::string_view> parts)
+{
+    begin_warning();
+    put(parts);
+    end_warning();
+}
+
+void warn_with_escaped(std::initializer_list<std::string_view> before, std::string_view bytes,
+                       std::initializer_list<std::string_view> after)
+{
+    begin_warning();
+    put(before);
+    for (char c : bytes) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            error_output << c;
+        } else {
+            constexpr char hex[] = "0123456789ABCDEF";
+            const char escape[] = {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+            error_output << std::string_view(escape, sizeof escape);
+        }
+    }
+    put(after);
+    end_warning();
 }
 
 void warn_failure(const char* doing, const char* name, int error)
@@ -57,25 +96,10 @@ void warn_removed(const char* name)
 
 void note_not_a_number(std::size_t line, std::string_view answer)
 {
-    // Printable ASCII as it stands, every other byte as \xHH.
-    char shown[4 * 64];
-    std::size_t shown_size = 0;
-    for (char c : answer.substr(0, sizeof shown / 4)) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7f) {
-            shown[shown_size++] = c;
-        } else {
-            constexpr char hex[] = "0123456789ABCDEF";
-            shown[shown_size++] = '\\';
-            shown[shown_size++] = 'x';
-            shown[shown_size++] = hex[byte >> 4];
-            shown[shown_size++] = hex[byte & 15];
-        }
-    }
     char number[24];
     char* number_end = std::to_chars(number, number + sizeof number, line).ptr;
-    warn({"line ", std::string_view(number, static_cast<std::size_t>(number_end - number)), ": '",
-          std::string_view(shown, shown_size), "' is not a number"});
+    warn_with_escaped({"line ", std::string_view(number, static_cast<std::size_t>(number_end - number)), ": '"},
+                      answer.substr(0, 64), {"' is not a number"});
 }
 
 int exit_status() noexcept

@@ -108,6 +108,10 @@ TEST(Arguments, AnythingElseIsAUsageErrorNamingTheArgument)
         {{"--version", "--version"}, "--version"},
         {{"--help", "extra", "more"}, "extra"},
         {{"1", "--help"}, "1"},
+        // Shown as an answer not taken is: printable ASCII as it stands, every other byte as \xHH.
+        {{"\xFF\x01" "bad"}, "\\xFF\\x01bad"},
+        {{"caf\xC3\xA9"}, "caf\\xC3\\xA9"},
+        {{"\x1B[2J\t\x7F\\"}, "\\x1B[2J\\x09\\x7F\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);

@@ -108,7 +108,8 @@ def split_notes(stderr):
 
 def arguments(case):
     text = read_file(os.path.join(case, "arguments"))
-    return text.decode().split("\n")[:-1] if text is not None else []
+    # Bytes that are not UTF-8 pass to the program as they are.
+    return text.decode("utf-8", "surrogateescape").split("\n")[:-1] if text is not None else []
 
 
 def limits(case):
