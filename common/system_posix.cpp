@@ -36,6 +36,13 @@ int wait_for(int fd, short events)
     return ready.revents & (POLLERR | POLLNVAL) ? EIO : 0;
 }
 
+// Closes the report `fd` that cannot be made after all, telling `error` (taken before the close).
+Opened given_up(int fd, int error)
+{
+    ::close(fd);
+    return {-1, error};
+}
+
 }  // namespace
 
 void start_up()
@@ -88,19 +95,15 @@ Opened create_report(const char* name)
     // take its descriptor, and the dialogue would land in it.
     if (fd <= standard_error) {
         int above = ::fcntl(fd, F_DUPFD_CLOEXEC, standard_error + 1);
-        int error = last_error();
-        ::close(fd);
         if (above < 0)
-            return {-1, error};
+            return given_up(fd, last_error());
+        ::close(fd);
         fd = above;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat status;
-    if (::fstat(fd, &status) != 0) {
-        int error = last_error();
-        ::close(fd);
-        return {-1, error};
-    }
+    if (::fstat(fd, &status) != 0)
+        return given_up(fd, last_error());
     // A named pipe or a device is written as it is: neither can be emptied, nor is held by a lock. An open
     // file description lock, unlike a process's record lock, stays with the report for the whole run
     // whatever else is closed; one that cannot be taken for another reason (a file system without locks)
@@ -109,15 +112,10 @@ Opened create_report(const char* name)
         struct flock whole{};
         whole.l_type = F_WRLCK;
         whole.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_SETLK, &whole) != 0 && (errno == EAGAIN || errno == EACCES)) {
-            ::close(fd);
-            return {-1, error_open_elsewhere};
-        }
-        if (::ftruncate(fd, 0) != 0) {
-            int error = last_error();
-            ::close(fd);
-            return {-1, error};
-        }
+        if (::fcntl(fd, F_OFD_SETLK, &whole) != 0 && (errno == EAGAIN || errno == EACCES))
+            return given_up(fd, error_open_elsewhere);
+        if (::ftruncate(fd, 0) != 0)
+            return given_up(fd, last_error());
     }
     return {fd, 0};
 }
