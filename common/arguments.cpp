@@ -42,8 +42,11 @@ constexpr std::string_view end_of_options = "--";
 
 Start usage_error(const Usage& usage, std::string_view argument)
 {
-    warn({"unexpected argument '", argument, "'; usage: ", usage.name, " [", short_help_option, " | ", help_option,
-          " | ", version_option, "]"});
+    // The argument's bytes are shown as a note shows an answer, but whole: a terminal could take raw
+    // control bytes for commands of its own.
+    warn_with_shown({"unexpected argument '"}, argument,
+                    {"'; usage: ", usage.name, " [", short_help_option, " | ", help_option, " | ", version_option,
+                     "]"});
     return {false, 2};
 }
 

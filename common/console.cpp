@@ -7,21 +7,19 @@ namespace {
 
 char console_buffer[64 * 1024];
 
-// Before a block of the console goes out: the reports' finished rows, and the notes told with it.
-void before_block()
+// Before the console is written out, the reports' finished rows; after it, the notes told with it.
+void before_write()
 {
     Report::flush_all();
-    flush_notes();
 }
 
 }  // namespace
 
-Output console{os::standard_output, "standard output", false, console_buffer, sizeof console_buffer, before_block,
-               warn_failure};
+Output console{os::standard_output, "standard output", false, console_buffer, sizeof console_buffer, before_write,
+               warn_failure, flush_notes};
 
 void flush_pending_output()
 {
-    before_block();
     console.flush();
 }
 

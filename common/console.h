@@ -2,7 +2,7 @@
 
 #include "stream.h"
 
-// The console output, on standard output. Before each full block of it goes out, which may wait on a slow
+// The console output, on standard output. Before any of it goes out, which may wait on a slow
 // reader, the reports' finished rows are written out, so that a program stopped there has kept them.
 extern Output console;
 

@@ -5,18 +5,19 @@
 
 void DecimalScan::keep(char digit, bool in_fraction) noexcept
 {
+    // Past max_position the position stays there: no run reads that many digits, but none overflows it.
     if (digit == '0' && size_ == 0) {
         // A leading zero is no significant digit; after the point it moves the digits that follow.
-        position_ -= in_fraction;
+        position_ -= in_fraction && position_ > -max_position;
         return;
     }
     if (size_ < max_digits) {
         digits_[size_++] = digit;
-        position_ -= in_fraction;
+        position_ -= in_fraction && position_ > -max_position;
         return;
     }
     sticky_ = sticky_ || digit != '0';
-    position_ += !in_fraction;
+    position_ += !in_fraction && position_ < max_position;
 }
 
 const char* DecimalScan::take(const char* at, const char* end) noexcept
@@ -60,10 +61,11 @@ const char* DecimalScan::take(const char* at, const char* end) noexcept
         case Part::exponent:
             if (digit < 10) {
                 part_ = Part::exponent;
-                // Held at a bound far beyond any exponent that matters, so that it cannot overflow.
-                written_exponent_ = written_exponent_ < max_written_exponent / 10
-                                        ? written_exponent_ * 10 + digit
-                                        : max_written_exponent;
+                // Held at the bound past which its exact value no longer matters, so that it cannot overflow.
+                if (std::int64_t bound = exponent_bound(position_); written_exponent_ > (bound - digit) / 10)
+                    written_exponent_ = bound;
+                else
+                    written_exponent_ = written_exponent_ * 10 + digit;
                 continue;
             }
             broken_ = part_ != Part::exponent;  // an e with no digit after it

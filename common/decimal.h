@@ -135,10 +135,27 @@ inline Mantissa scan_mantissa(const char* at, const char* end) noexcept
     return mantissa.stop;
 }
 
-// Adds the power of ten that a number's digits place its significant digits at (`position`) and the
-// exponent written after its e, whose magnitude DecimalScan holds at no more than max_written_exponent.
-// Exact while the position is within that bound too, which a number of fewer digits than that always is.
-inline std::int64_t combined_exponent(std::int64_t position, std::int64_t written) noexcept
+// The power of ten that a number's digits are placed at (`position`, which DecimalScan holds within
+// max_position) and the exponent written after its e, which it holds within exponent_bound(position).
+constexpr std::int64_t max_position = std::int64_t{1} << 61;
+// Beyond this, a power of ten puts any number of at most 121 significant digits past the range of single
+// precision, above its largest value (10^39) or below half its smallest (10^-46).
+constexpr std::int64_t decisive_exponent = 1000;
+
+// The most that DecimalScan keeps of the magnitude of a written exponent, once `position` is known (the
+// exponent comes after every digit): an exponent beyond it puts the number decisively out of range
+// whatever its exact value, in the direction of its own sign.
+constexpr std::int64_t exponent_bound(std::int64_t position) noexcept
+{
+    return (position < 0 ? -position : position) + decisive_exponent;
+}
+
+// Adds the position and the written exponent. The sum is exact, for a number of any length: the position
+// counts one per digit and can reach max_position only after 2^61 digits, more than any run can read; an
+// exponent below its bound is exact; one held at its bound outweighs the position by decisive_exponent,
+// as the true exponent does, so that the sum lies as far out of range, on the same side. Neither bound
+// lets the sum overflow.
+constexpr std::int64_t combined_exponent(std::int64_t position, std::int64_t written) noexcept
 {
     return position + written;
 }
@@ -149,7 +166,6 @@ inline std::int64_t combined_exponent(std::int64_t position, std::int64_t writte
 class DecimalScan {
 public:
     static constexpr std::size_t max_digits = 120;
-    static constexpr std::int64_t max_written_exponent = 1'000'000'000'000'000'000;
 
     // Takes the characters from `at` that go on with the number; returns the first that does not, or
     // `end` when all of them do and the number may go on in the next piece.
@@ -176,8 +192,9 @@ private:
     bool sticky_ = false;  // a digit past those kept was not zero
     std::size_t size_ = 0;
     // The power of ten of the last digit kept: one a digit dropped before the point, minus one a digit
-    // kept after it. No answer can hold enough digits to make it overflow.
+    // kept after it; held within max_position.
     std::int64_t position_ = 0;
+    // The magnitude of the written exponent, held at exponent_bound(position_).
     std::int64_t written_exponent_ = 0;
     char digits_[max_digits];
 };

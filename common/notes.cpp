@@ -2,19 +2,13 @@
 
 #include <charconv>  // std::to_chars
 
+#include "shown.h"
 #include "utf8.h"
 #include "warnings.h"
 
 namespace {
 
 constexpr std::size_t most_shown = shown_answer_size / 4;
-
-// The line separators and the bidirectional controls, which would reorder or break the line shown.
-bool is_unsafe(char32_t code)
-{
-    return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x2028 && code <= 0x202E) ||
-           (code >= 0x2066 && code <= 0x2069);
-}
 
 // Room for the decimal text of any size.
 constexpr std::size_t decimal_size = 24;
@@ -31,27 +25,7 @@ std::string_view shown_answer(std::string_view answer, char (&shown)[shown_answe
 {
     if (answer.size() > most_shown)
         answer = answer.substr(0, utf8_cut(answer.substr(0, most_shown), answer.substr(most_shown)));
-    std::size_t size = 0;
-    for (std::size_t at = 0; at < answer.size();) {
-        auto byte = static_cast<unsigned char>(answer[at]);
-        if (byte >= 0x20 && byte < 0x7f) {
-            shown[size++] = answer[at++];
-            continue;
-        }
-        Utf8Character character = utf8_character(answer.substr(at));
-        if (character.code >= 0xA0 && !is_unsafe(character.code)) {
-            for (std::size_t i = 0; i < character.length; ++i)
-                shown[size++] = answer[at++];
-            continue;
-        }
-        constexpr char hex[] = "0123456789ABCDEF";
-        shown[size++] = '\\';
-        shown[size++] = 'x';
-        shown[size++] = hex[byte >> 4];
-        shown[size++] = hex[byte & 15];
-        ++at;
-    }
-    return {shown, size};
+    return {shown, show_bytes(answer, shown)};
 }
 
 void note_not_a_number(std::size_t line, std::string_view answer)

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <string_view>
 
+#include "shown.h"
+
 // Room for an answer as a note shows it: at most 40 bytes, each as up to four characters.
-inline constexpr std::size_t shown_answer_size = 4 * 40;
+inline constexpr std::size_t shown_answer_size = most_shown_per_byte * 40;
 
 // Shows `answer` as a note does: its first 40 bytes at most, less a UTF-8 character that the cut would
 // split; printable ASCII, and each well-formed UTF-8 character from U+00A0 on but U+2028, U+2029 and the

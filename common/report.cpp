@@ -6,15 +6,21 @@
 
 namespace {
 
-constexpr std::size_t buffer_size = 64 * 1024;
-Report* first_open_report = nullptr;
+// One report is open at a time in each program, so one buffer, made with the program as the console's is,
+// serves them all: nothing is allocated while the program runs, where an allocation could fail.
+char report_buffer[64 * 1024];
+Report* open_report = nullptr;
 
 }  // namespace
 
-// The report's buffer is on the heap: a function that makes a report keeps a small stack.
 Report::Report(const char* file_name)
-    : Output(-1, file_name, true, new char[buffer_size], buffer_size, nullptr, warn_failure)
+    : Output(-1, file_name, true, report_buffer, sizeof report_buffer, nullptr, warn_failure)
 {
+    // A second report while one is open would share its buffer: it is one the program cannot open.
+    if (open_report) {
+        fail("create", EMFILE);
+        return;
+    }
     os::Opened opened;
     do
         opened = os::create_report(file_name);
@@ -22,8 +28,7 @@ Report::Report(const char* file_name)
     file_ = opened.file;
     if (file_ < 0)
         fail("create", opened.error);
-    next_open_ = first_open_report;
-    first_open_report = this;
+    open_report = this;
 }
 
 Report::~Report()
@@ -32,20 +37,17 @@ Report::~Report()
     // An interrupted close has closed the file all the same.
     if (file_ >= 0) {
         int error = os::close_report(file_);
-        if (error != 0 && error != EINTR)
+        if (error == os::error_removed)
+            warn_removed(name_);
+        else if (error != 0 && error != EINTR)
             fail("write", error);
     }
-    for (Report** link = &first_open_report; *link; link = &(*link)->next_open_) {
-        if (*link == this) {
-            *link = next_open_;
-            break;
-        }
-    }
-    delete[] buffer();
+    if (open_report == this)
+        open_report = nullptr;
 }
 
 void Report::flush_all()
 {
-    for (Report* report = first_open_report; report; report = report->next_open_)
-        report->flush();
+    if (open_report)
+        open_report->flush();
 }

@@ -22,6 +22,11 @@ void Output::fail(const char* doing, int error)
 
 void Output::flush()
 {
+    // Called even with nothing to write: a flush is a moment at which what was written elsewhere must be
+    // out too. The hook may itself write this stream out (through a warning it gives): what is left after
+    // it is written here.
+    if (before_write_)
+        before_write_();
     std::size_t done = 0;
     while (done < used_ && !failed_) {
         os::Moved wrote = os::write(file_, buffer_ + done, used_ - done);
@@ -43,16 +48,15 @@ void Output::flush()
     if (done > 0 && !failed_)
         last_flushed_ = buffer_[done - 1];
     used_ = 0;
+    if (after_write_)
+        after_write_();
 }
 
 void Output::put_raw(const char* bytes, std::size_t size)
 {
     while (size > 0 && !failed_) {
-        if (used_ == buffer_size_) {
-            if (before_block_)
-                before_block_();
+        if (used_ == buffer_size_)
             flush();
-        }
         std::size_t room = std::min(size, buffer_size_ - used_);
         std::memcpy(buffer_ + used_, bytes, room);
         used_ += room;

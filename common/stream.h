@@ -17,12 +17,13 @@ using FailureHandler = void (*)(const char* doing, const char* name, int error);
 class Output {
 public:
     // A stream to `file` called `name`, held in `buffer` of `buffer_size` bytes, storing each line feed
-    // as carriage return and line feed when `crlf`. `before_block`, if any, is called before a full
-    // buffer is written out.
+    // as carriage return and line feed when `crlf`. `before_write` and `after_write`, if any, are called
+    // each time the buffer is written out (when it is full, and at each flush), before it and after it.
     constexpr Output(os::File file, const char* name, bool crlf, char* buffer, std::size_t buffer_size,
-                     void (*before_block)(), FailureHandler on_failure) noexcept
+                     void (*before_write)(), FailureHandler on_failure, void (*after_write)() = nullptr) noexcept
         : file_(file), name_(name), buffer_(buffer), buffer_size_(buffer_size), crlf_(crlf),
-          copy_limit_(crlf ? 0 : buffer_size), before_block_(before_block), on_failure_(on_failure)
+          copy_limit_(crlf ? 0 : buffer_size), before_write_(before_write), after_write_(after_write),
+          on_failure_(on_failure)
     {
     }
     Output(const Output&) = delete;
@@ -65,7 +66,6 @@ public:
 protected:
     // Marks the stream failed and tells why, once.
     void fail(const char* doing, int error);
-    char* buffer() const noexcept { return buffer_; }
 
     os::File file_;
     const char* name_;
@@ -80,7 +80,8 @@ private:
     // Up to where a text is copied as it is: the whole buffer, or nothing where line feeds are translated.
     std::size_t copy_limit_;
     bool failed_ = false;
-    void (*before_block_)();
+    void (*before_write_)();
+    void (*after_write_)();
     FailureHandler on_failure_;
     std::size_t used_ = 0;
     // The last byte already written out; a line feed stands for nothing written yet.

@@ -22,6 +22,12 @@ struct Moved {
     int error;
 };
 
+// Errors of the programs' own, told beside the errno values (which are all above 0).
+// A report that another program, or another run of this one, holds open: it is left as it is.
+inline constexpr int error_open_elsewhere = -1;
+// A report whose file no longer has a name (it, or its folder, was removed while it was written).
+inline constexpr int error_removed = -2;
+
 // A report just created: `file`, or -1 and `error`.
 struct Opened {
     File file;
@@ -48,10 +54,13 @@ Moved write(File file, const char* bytes, std::size_t size);
 // Waits until `file` takes more output (for one left non-blocking); 0, or the error.
 int wait_for_output(File file);
 
-// Creates the report `name` in the current directory, or empties it if it exists, for writing only.
+// Creates the report `name` in the current directory, or empties it if it exists, for writing only, and
+// holds it for this run: one that another run holds is left untouched (error_open_elsewhere). The report
+// never takes the place of a standard stream.
 Opened create_report(const char* name);
 
-// Closes a report made by create_report; 0, or the error that the last of its writes met.
+// Closes a report made by create_report; 0, error_removed if its file no longer has a name, or the error
+// that the last of its writes met.
 int close_report(File file);
 
 // Tells whether `file` is a terminal (a console window) that a person reads or types on. A standard stream
@@ -60,7 +69,7 @@ bool is_terminal(File file);
 
 // Tells whether standard output and standard error go to one and the same file (a terminal, a pipe, a
 // file), where what is written to each shows in the order written only if each write goes out at once.
-// When that cannot be told, they count as one.
+// A stream that is not open is no file at all; where two open ones cannot be told apart, they count as one.
 bool outputs_shared();
 
 // The text that describes `error`, as warnings show it.

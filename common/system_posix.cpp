@@ -36,6 +36,13 @@ int wait_for(int fd, short events)
     return ready.revents & (POLLERR | POLLNVAL) ? EIO : 0;
 }
 
+// Closes the report `fd` that cannot be made after all, telling `error` (taken before the close).
+Opened given_up(int fd, int error)
+{
+    ::close(fd);
+    return {-1, error};
+}
+
 }  // namespace
 
 void start_up()
@@ -79,17 +86,47 @@ int wait_for_output(File file)
 Opened create_report(const char* name)
 {
     // Opened without blocking, so that a named pipe of that name with no reader is a report that cannot
-    // be created instead of a wait without end; the report itself is written blocking as usual.
-    int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+    // be created instead of a wait without end; the report itself is written blocking as usual. It is
+    // emptied only once it is held, so that a run that finds it held by another leaves it whole.
+    int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
         return {-1, last_error()};
+    // Started without a standard stream, where nothing could be held open in its place, the report would
+    // take its descriptor, and the dialogue would land in it.
+    if (fd <= standard_error) {
+        int above = ::fcntl(fd, F_DUPFD_CLOEXEC, standard_error + 1);
+        if (above < 0)
+            return given_up(fd, last_error());
+        ::close(fd);
+        fd = above;
+    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    struct stat status;
+    if (::fstat(fd, &status) != 0)
+        return given_up(fd, last_error());
+    // A named pipe or a device is written as it is: neither can be emptied, nor is held by a lock. An open
+    // file description lock, unlike a process's record lock, stays with the report for the whole run
+    // whatever else is closed; one that cannot be taken for another reason (a file system without locks)
+    // leaves the report unheld, as it always was.
+    if (S_ISREG(status.st_mode)) {
+        struct flock whole{};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_OFD_SETLK, &whole) != 0 && (errno == EAGAIN || errno == EACCES))
+            return given_up(fd, error_open_elsewhere);
+        if (::ftruncate(fd, 0) != 0)
+            return given_up(fd, last_error());
+    }
     return {fd, 0};
 }
 
 int close_report(File file)
 {
-    return ::close(file) == 0 ? 0 : last_error();
+    // Everything written to a file that has lost its last name is gone with it once it is closed.
+    struct stat status;
+    bool removed = ::fstat(file, &status) == 0 && status.st_nlink == 0;
+    int error = ::close(file) == 0 ? 0 : last_error();
+    return removed ? error_removed : error;
 }
 
 bool is_terminal(File file)
@@ -107,12 +144,14 @@ bool outputs_shared()
     struct stat output;
     struct stat error;
     if (::fstat(standard_output, &output) != 0 || ::fstat(standard_error, &error) != 0)
-        return true;
+        return false;
     return output.st_dev == error.st_dev && output.st_ino == error.st_ino;
 }
 
 const char* error_text(int error)
 {
+    if (error == error_open_elsewhere)
+        return "it is open in another program";
     return std::strerror(error);
 }
 

@@ -270,7 +270,15 @@ Opened create_report(const char* name)
 
 int close_report(File file)
 {
-    return CloseHandle(handle_of(file)) ? 0 : error_of(GetLastError());
+    // Others may delete the report while it is written (its sharing lets them): it then goes when it is
+    // closed, with everything written to it.
+    HANDLE report = handle_of(file);
+    FILE_STANDARD_INFO standard;
+    bool removed = GetFileInformationByHandleEx(report, FileStandardInfo, &standard, sizeof standard) &&
+                   standard.DeletePending;
+    if (!CloseHandle(report))
+        return error_of(GetLastError());
+    return removed ? error_removed : 0;
 }
 
 bool is_terminal(File file)
@@ -287,8 +295,9 @@ bool outputs_shared()
     BY_HANDLE_FILE_INFORMATION error;
     HANDLE output_handle = handle_of(standard_output);
     HANDLE error_handle = handle_of(standard_error);
-    if (!output_handle || !error_handle || !GetFileInformationByHandle(output_handle, &output) ||
-        !GetFileInformationByHandle(error_handle, &error))
+    if (!output_handle || !error_handle)
+        return false;
+    if (!GetFileInformationByHandle(output_handle, &output) || !GetFileInformationByHandle(error_handle, &error))
         return true;  // a console or a pipe, which has no such information: taken as one
     return output.dwVolumeSerialNumber == error.dwVolumeSerialNumber &&
            output.nFileIndexHigh == error.nFileIndexHigh && output.nFileIndexLow == error.nFileIndexLow;
@@ -298,6 +307,7 @@ const char* error_text(int error)
 {
     // The texts of a POSIX system's C library, so that a warning reads the same on every platform.
     switch (error) {
+    case error_open_elsewhere: return "it is open in another program";
     case EPERM: return "Operation not permitted";
     case ENOENT: return "No such file or directory";
     case EINTR: return "Interrupted system call";

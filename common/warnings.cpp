@@ -1,7 +1,9 @@
 #include "warnings.h"
 
+#include "shown.h"
 #include "stream.h"
 #include "system.h"
+#include "utf8.h"
 
 namespace {
 
@@ -37,16 +39,47 @@ void start_warnings(const char* name, Output& screen)
     error_output.restart();
 }
 
-void warn(std::initializer_list<std::string_view> parts)
+namespace {
+
+// Begins a warning's line: the console is written out first (and with it the reports' rows and the notes
+// held), so that on a terminal the warning comes after the dialogue written so far, not ahead of it.
+void begin_warning()
 {
-    // On a terminal the warning then comes after the dialogue written so far, not ahead of it.
     if (console_screen) {
         console_screen->flush();
         if (!console_screen->at_line_start() && os::is_terminal(os::standard_error) &&
             os::is_terminal(os::standard_output))
             error_output << "\n";
     }
+}
+
+}  // namespace
+
+void warn(std::initializer_list<std::string_view> parts)
+{
+    begin_warning();
     put_line(error_output, parts);
+    error_output.flush();
+}
+
+void warn_with_shown(std::initializer_list<std::string_view> before, std::string_view given,
+                     std::initializer_list<std::string_view> after)
+{
+    begin_warning();
+    error_output << program_name << ": ";
+    for (std::string_view part : before)
+        error_output << part;
+    // A piece at a time, each cut where it splits no UTF-8 character.
+    constexpr std::size_t piece = 64;
+    while (!given.empty()) {
+        std::size_t size = given.size() <= piece ? given.size() : utf8_cut(given.substr(0, piece), given.substr(piece));
+        char shown[most_shown_per_byte * piece];
+        error_output << std::string_view(shown, show_bytes(given.substr(0, size), shown));
+        given.remove_prefix(size);
+    }
+    for (std::string_view part : after)
+        error_output << part;
+    error_output << "\n";
     error_output.flush();
 }
 
@@ -68,6 +101,12 @@ void warn_failure(const char* doing, const char* name, int error)
 {
     any_failure = true;
     warn({"cannot ", doing, " ", name, ": ", os::error_text(error)});
+}
+
+void warn_removed(const char* name)
+{
+    any_failure = true;
+    warn({name, " was removed while it was written"});
 }
 
 int exit_status() noexcept

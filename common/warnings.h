@@ -16,6 +16,11 @@ void start_warnings(const char* name, Output& screen);
 // are terminals, it starts on a line of its own if the console's last line has not been ended.
 void warn(std::initializer_list<std::string_view> parts);
 
+// Writes one warning as warn() does, of the parts `before`, the bytes `given` shown as show_bytes shows
+// them (however many there are), and the parts `after`.
+void warn_with_shown(std::initializer_list<std::string_view> before, std::string_view given,
+                     std::initializer_list<std::string_view> after);
+
 // Writes one line about an answer to standard error, as warn does. When standard error is another file
 // than standard output, where no order between the two shows, the line waits to go out with the next block
 // of the console (or before a wait for input, or at the end), so that many notes cost few writes.
@@ -26,6 +31,10 @@ void flush_notes();
 
 // Warns that `name` could not be `doing` (created, written, read) and why; the exit status becomes 1.
 void warn_failure(const char* doing, const char* name, int error);
+
+// Warns that the file `name` was removed while it was written, and so holds nothing; the exit status
+// becomes 1.
+void warn_removed(const char* name);
 
 // Returns the exit status that the warnings so far make: 1 after any failure, else 0.
 int exit_status() noexcept;

@@ -1,5 +1,7 @@
 // Fennimar, the student roster.
 
+#include <algorithm>  // std::fill
+#include <iterator>   // std::begin, std::end
 #include <optional>
 
 #include "arguments.h"
@@ -11,7 +13,10 @@
 int main(int argc, char* argv[])
 {
     constexpr integer MAX = 10;
-    StudentDataSet sds[MAX] = {};
+    // The records (4 KiB) are kept with the program, as its buffers are, not on the stack: a program
+    // started with a small stack still has room for the calls below. Each run starts them afresh.
+    static StudentDataSet sds[MAX];
+    std::fill(std::begin(sds), std::end(sds), StudentDataSet{});
     integer nIndx = 0;
     integer nGolp = 0;
     integer nCtr = 0;

@@ -17,3 +17,10 @@ foreach(program IN LISTS PROGRAMS)
   set_tests_properties(${program}/prompts-shown-before-waiting ${program}/warning-on-terminal
                        PROPERTIES LABELS terminal)
 endforeach()
+
+# An answer typed without Enter, ended by the end-of-input key, leaves the screen's line open: a warning
+# right after it (Fennimar makes its report then, and here cannot) starts a line of its own.
+add_test(NAME fennimar/warning-after-answer-without-enter
+         COMMAND Python3::Interpreter ${tools}/terminal/warning_after_unended_answer.py $<TARGET_FILE:fennimar>
+                 ${cases}/fennimar/one-record StuData.txt 7)
+set_tests_properties(fennimar/warning-after-answer-without-enter PROPERTIES LABELS terminal)

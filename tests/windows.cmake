@@ -48,16 +48,18 @@ endif()
 endif()
 
 # Listed but not run: what needs what Windows does not have, a pseudo-terminal (and SIGKILL, to kill a
-# program at its prompt), /dev/full as standard output, a pipe closed under a running program or standard
-# streams left non-blocking; and the Linux installation and packages (the .deb checked by lintian, a
-# build without the tests or without GoogleTest), in whose place install/windows-zip checks the .zip.
-# Done once every test of this directory is there; a name not among them is passed over.
+# program at its prompt or in a write), /dev/full as standard output, a pipe closed under a running
+# program or standard streams left non-blocking, a umask and file modes; and the Linux installation and
+# packages (the .deb checked by lintian, a build without the tests or without GoogleTest), in whose place
+# install/windows-zip checks the .zip. Done once every test of this directory is there; a name not among
+# them is passed over.
 function(disable_posix_only_tests)
   set(tests install/fresh-prefix install/packages install/lintian install/without-tests
             install/without-googletest)
   foreach(program IN LISTS PROGRAMS)
     foreach(check IN ITEMS prompts-shown-before-waiting warning-on-terminal killed-after-student
-                           standard-output-full standard-output-reader-gone non-blocking-streams)
+                           standard-output-full standard-output-reader-gone non-blocking-streams
+                           killed-after-warning report-mode-from-umask warning-after-answer-without-enter)
       list(APPEND tests ${program}/${check})
     endforeach()
   endforeach()

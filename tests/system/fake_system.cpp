@@ -231,6 +231,8 @@ bool outputs_shared()
 
 const char* error_text(int error)
 {
+    if (error == error_open_elsewhere)
+        return "it is open in another program";
     return std::strerror(error);
 }
 

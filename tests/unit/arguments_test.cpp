@@ -136,6 +136,12 @@ TEST(Arguments, AnythingElseIsAUsageErrorNamingTheArgument)
         {{"--version", "--version"}, "--version"},
         {{"--help", "extra", "more"}, "extra"},
         {{"1", "--help"}, "1"},
+        // Shown as a note shows an answer: printable ASCII and well-formed UTF-8 from U+00A0 on as they
+        // stand, a line separator, a direction control and every other byte as \xHH.
+        {{"\xFF\x01" "bad"}, "\\xFF\\x01bad"},
+        {{"caf\xC3\xA9"}, "caf\xC3\xA9"},
+        {{"a\xE2\x80\xAE" "b"}, "a\\xE2\\x80\\xAEb"},
+        {{"\x1B[2J\t\x7F\\"}, "\\x1B[2J\\x09\\x7F\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);

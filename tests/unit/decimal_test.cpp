@@ -144,6 +144,9 @@ const RealCase real_cases[] = {
     {halfway_above_one + zeros_to_119 + "01", 1.00000012f},
     {halfway_above_one + zeros_to_119 + "0", 1.0f},
     {halfway_above_one + zeros_to_119 + "00", 1.0f},
+    // Past the 120 digits kept, one that is not zero breaks the tie, whatever zeros follow it.
+    {halfway_above_one + zeros_to_119 + "0010", 1.00000012f},
+    {halfway_above_one + zeros_to_119 + "0000", 1.0f},
 };
 
 // Each decimal is correctly rounded, however the scan is given its text, and the short path agrees
@@ -170,6 +173,17 @@ TEST(DecimalScan, RoundsEachDecimalCorrectlyInAnyPieces)
 
 // Where the number ends: the first character that cannot go on with it stays, and a text that is no
 // number (no digit, or an e with no digit after it) is told.
+// Once it has stopped, the scan takes nothing more, whatever it is given, and its number stays as it was.
+TEST(DecimalScan, TakesNothingOnceStopped)
+{
+    const std::string_view first = "2.5x", more = "75";
+    DecimalScan decimal;
+    EXPECT_EQ(decimal.take(first.data(), first.data() + first.size()), first.data() + 3);
+    EXPECT_EQ(decimal.take(more.data(), more.data() + more.size()), more.data());
+    ASSERT_TRUE(decimal.complete());
+    EXPECT_TRUE(same(decimal.value(), 2.5f));
+}
+
 TEST(DecimalScan, StopsAtTheFirstCharacterThatDoesNotFit)
 {
     constexpr std::size_t all = std::string_view::npos;
@@ -239,6 +253,9 @@ TEST(ReadShortDecimal, TakesOnlyWhatOneRoundingConverts)
         {"5.,", 2, 5.0f},
         {"1234567 ", 7, 1234567.0f},
         {"12345670000 ", 11, 1.234567e10f},  // trailing zeros go into the exponent
+        {"10000000000 ", 11, 1e10f},          // 10^10, the largest power of ten held exactly
+        {"100000000000 ", 0, 0},              // 10^11 is not: one multiplication could round twice
+        {"30000000000000 ", 0, 0},
         {"0.000000000000000000 ", 20, 0.0f},
         {"85", 0, 0},           // may go on past the end of the bytes
         {"12.", 0, 0},

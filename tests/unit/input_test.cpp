@@ -522,6 +522,13 @@ TEST(RejectAnswer, TellsTheAnswerAndItsLineWhenNotOnATerminal)
          "next"},
         {refill_gap + "0x" + std::string(60, '-') + "\nnext", false, fake::Delivery::at_once,
          "tester: line 1: '0x--------------------------------------' is not a number\n", "next"},
+        // Only a line feed ends a line: lines ended by carriage return and line feed count once, and a
+        // lone carriage return is whitespace within its line.
+        {"1\r\n2\r\n\r\nabc\r\nnext", false, fake::Delivery::at_once, "tester: line 4: 'abc' is not a number\n",
+         "next"},
+        {"1\r2\r\rabc\nnext", false, fake::Delivery::at_once, "tester: line 1: 'abc' is not a number\n", "next"},
+        {"1\r\n2\r3\nabc\rx\nnext", false, fake::Delivery::line_at_a_time,
+         "tester: line 3: 'abc' is not a number\n", "next"},
         // Lines counted over many buffer loads.
         {many_lines + "abc\nnext", false, fake::Delivery::at_once, "tester: line 40001: 'abc' is not a number\n",
          "next"},

@@ -82,6 +82,20 @@ TEST_F(OutputTest, ConsoleKeepsTheOrderOfWrites)
     EXPECT_EQ(fake::written(os::standard_output), "\nPrompt: 3: 0.25B\tend");
 }
 
+// Whether the console's last line is ended, asked with its text still held or written out.
+TEST_F(OutputTest, TellsWhetherTheLastLineIsEnded)
+{
+    EXPECT_TRUE(console.at_line_start());
+    console << "\nPrompt: ";
+    EXPECT_FALSE(console.at_line_start());
+    flush_pending_output();
+    EXPECT_FALSE(console.at_line_start());
+    console << "\n";
+    EXPECT_TRUE(console.at_line_start());
+    flush_pending_output();
+    EXPECT_TRUE(console.at_line_start());
+}
+
 // The console may wait on a slow reader when its buffer is full: the reports' finished rows are on disk
 // before it writes.
 TEST_F(OutputTest, AFullConsoleWritesTheReportsFirst)

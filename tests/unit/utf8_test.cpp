@@ -27,6 +27,10 @@ const CutCase cut_cases[] = {
     {"ab\xF0", "\x9D\x84\x9E", 2},
     {"ab\xF0\x9D", "\x84\x9E", 2},
     {"ab\xF0\x9D\x84", "\x9E", 2},
+    // The highest three-byte lead, 0xEF (U+F000 to U+FFFF, such as the full-width "！", EF BC 81).
+    {"ab\xEF", "\xBC\x81", 2},
+    {"ab\xEF\xBC", "\x81", 2},
+    {"a\xEF", "\xBF\xBF", 1},
     // The lead's second byte limits: the lowest and highest of each range.
     {"a\xE0", "\xA0\x80", 1},
     {"a\xED", "\x9F\xBF", 1},

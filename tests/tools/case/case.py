@@ -18,12 +18,16 @@ A case is a directory holding:
               directory a directory
               full      a symbolic link to /dev/full
               fifo      a named pipe that nobody reads
+              held      the report of another run of the program, in the same directory, which holds it
+                        open while the case runs: that run is given the answers of `held-input` with its
+                        standard input left open, and the case starts once it waits for more; then its
+                        input ends, and the report the case checks is the one that run wrote
   closed      the standard descriptors (0, 1, 2) the program is started without, one a line
   limits      resource limits the program is started under, one a line:
               fsize BYTES  the largest file it may write (RLIMIT_FSIZE); past it a write fails, EFBIG
               stack BYTES  the most stack it may use (RLIMIT_STACK)
 
-Any of input, stdout, stderr, existing and REPORT may be given instead as a recipe, FILE.recipe, which
+Any of input, stdout, stderr, existing, held-input and REPORT may be given instead as a recipe, FILE.recipe, which
 builds it from other files, one instruction a line, in order:
   PIECE       the bytes of PIECE, a path relative to the recipe's directory: a file, or itself a recipe
   PIECE * N   the same, N times over
@@ -35,13 +39,17 @@ can reuse another's files ("../several-students/input").
 Standard input is a pipe, and so are standard output and standard error (one pipe for both when the case
 has `interleaved`).
 """
+import fcntl
 import os
 import re
 import resource
+import struct
 import subprocess
+import termios
+import time
 
 LIMITS = {"fsize": resource.RLIMIT_FSIZE, "stack": resource.RLIMIT_STACK}
-SETUPS = ("existing", "readonly", "directory", "full", "fifo")
+SETUPS = ("existing", "readonly", "directory", "full", "fifo", "held")
 
 
 def read_file(path, default=None):
@@ -115,7 +123,8 @@ def split_notes(stderr):
 
 def arguments(case):
     text = read_file(os.path.join(case, "arguments"))
-    return text.decode().split("\n")[:-1] if text is not None else []
+    # Bytes that are not UTF-8 pass to the program as they are.
+    return text.decode("utf-8", "surrogateescape").split("\n")[:-1] if text is not None else []
 
 
 def limits(case):
@@ -149,21 +158,25 @@ def prepare(case, work, report):
         os.symlink("/dev/full", target)
     elif setup == "fifo":
         os.mkfifo(target)
+    elif setup == "held":
+        pass  # the holding run is started by run()
     elif setup:
         raise ValueError(f"{case}: unknown setup {setup!r}")
     return wrapper
 
 
-def run(program, case, report, work, timeout=20, emulator=()):
+def run(program, case, report, work, timeout=20, emulator=(), limited=None):
     """Runs the program on the case in the directory `work`, prepared as the case says, through
-    `emulator` (such as wine) when one is given; returns the subprocess.CompletedProcess (raises
-    subprocess.TimeoutExpired when it does not end in time)."""
+    `emulator` (such as wine) when one is given, under the case's limits or those given as `limited`;
+    returns the subprocess.CompletedProcess (raises subprocess.TimeoutExpired when it does not end in
+    time)."""
     stdin = case_file(case, "input")
     if stdin is None:
         raise ValueError(f"{case}: no input file")
     command = prepare(case, work, report) + list(emulator) + [os.path.abspath(program)] + arguments(case)
     closed = [int(fd) for fd in read_file(os.path.join(case, "closed"), b"").split()]
-    limited = limits(case)
+    if limited is None:
+        limited = limits(case)
 
     def start_child():
         for kind, size in limited:
@@ -172,6 +185,64 @@ def run(program, case, report, work, timeout=20, emulator=()):
             os.close(fd)
 
     interleaved = os.path.exists(os.path.join(case, "interleaved"))
-    return subprocess.run(command, input=stdin, cwd=work, stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT if interleaved else subprocess.PIPE, timeout=timeout,
-                          preexec_fn=start_child if closed or limited else None)
+    holder = None
+    if read_file(os.path.join(case, "setup"), b"").decode().strip() == "held":
+        holder = start_holder([*emulator, os.path.abspath(program)], case, work, report)
+    try:
+        return subprocess.run(command, input=stdin, cwd=work, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT if interleaved else subprocess.PIPE, timeout=timeout,
+                              preexec_fn=start_child if closed or limited else None)
+    finally:
+        if holder is not None:
+            end_holder(holder)
+
+
+def waiting_for_input(pid):
+    """Tells whether the process is blocked reading its standard input (Linux on x86_64 or aarch64)."""
+    read = {"x86_64": "0", "aarch64": "63"}.get(os.uname().machine)
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            return f.read().split()[:2] == [read, "0x0"]
+    except OSError:
+        return False
+
+
+def unread(pipe):
+    """How many bytes written to `pipe` have not been read from it yet."""
+    return struct.unpack("i", fcntl.ioctl(pipe, termios.FIONREAD, b"\0\0\0\0"))[0]
+
+
+def wait_for_more(child, also=lambda: True):
+    """Waits until the program started as `child` has taken every byte given on its standard input and
+    waits for more (and `also` holds); tells whether it came to that within 10 seconds."""
+    deadline = time.monotonic() + 10
+    while unread(child.stdin) > 0 or not waiting_for_input(child.pid) or not also():
+        if child.poll() is not None or time.monotonic() > deadline:
+            return False
+        time.sleep(0.005)
+    return True
+
+
+def start_holder(command, case, work, report):
+    """Starts the run that holds the report (setup `held`) and returns it once it has made the report
+    and waits for more input."""
+    answers = case_file(case, "held-input")
+    if answers is None:
+        raise ValueError(f"{case}: setup held and no held-input file")
+    holder = subprocess.Popen(command, cwd=work, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    holder.stdin.write(answers)
+    holder.stdin.flush()
+    if not wait_for_more(holder, lambda: os.path.exists(os.path.join(work, report))):
+        end_holder(holder)
+        raise ValueError(f"{case}: the holding run did not make {report} and wait for more input")
+    return holder
+
+
+def end_holder(holder):
+    holder.stdin.close()
+    try:
+        holder.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        holder.kill()
+        holder.wait()

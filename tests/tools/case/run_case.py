@@ -23,20 +23,21 @@ def show(label, expected, actual):
     print(f"  actual:   {actual[start:at + 120]!r}")
 
 
-def main():
-    program, case, report, emulator = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+def check(program, case, report, emulator=(), limited=None):
+    """Runs the case (under `limited` in place of its own limits, when given) and tells, as it prints
+    each difference, whether everything came out as the case says."""
     expected_status = int(cases.read_file(os.path.join(case, "status"), b"0").decode().strip())
 
     with tempfile.TemporaryDirectory() as work:
         target = os.path.join(work, report)
         try:
-            run = cases.run(program, case, report, work, emulator=emulator)
+            run = cases.run(program, case, report, work, emulator=emulator, limited=limited)
         except subprocess.TimeoutExpired:
             print("the program did not end within 20 seconds")
-            return 1
+            return False
         except ValueError as problem:
             print(problem)
-            return 1
+            return False
 
         failures = 0
         interleaved = cases.case_file(case, "interleaved")
@@ -64,7 +65,12 @@ def main():
         if run.returncode != expected_status:
             print(f"exit status {run.returncode}, expected {expected_status}")
             failures += 1
-        return 1 if failures else 0
+        return failures == 0
+
+
+def main():
+    program, case, report, emulator = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+    return 0 if check(program, case, report, emulator) else 1
 
 
 if __name__ == "__main__":

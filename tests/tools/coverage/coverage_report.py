@@ -15,10 +15,24 @@ import re
 import subprocess
 import sys
 
+BRANCH_OPTIONS = ("--exclude-throw-branches", "--exclude-unreachable-branches")
+
+
+class GcovrFailed(Exception):
+    pass
+
+
 def gcovr(command, source, build, product, *options):
+    """gcovr's output; raises GcovrFailed with its command, status and own words when it fails."""
     filters = [option for folder in product for option in ("--filter", os.path.join(source, folder) + "/")]
-    return subprocess.run([command, "--root", source, "--object-directory", build, *filters, *options],
-                          check=True, capture_output=True, text=True).stdout
+    # The counts are searched for in this build only. Without a search path gcovr searches the whole
+    # checkout, and with it every other build tree in it: another coverage build's counts would be added
+    # in, and one being built or tested meanwhile makes gcov's files vanish under gcovr's hands.
+    arguments = [command, build, "--root", source, "--object-directory", build, *filters, *options]
+    run = subprocess.run(arguments, capture_output=True, text=True)
+    if run.returncode != 0:
+        raise GcovrFailed(f"{' '.join(arguments)}\nfailed with status {run.returncode}:\n{run.stderr}{run.stdout}")
+    return run.stdout
 
 
 def named_in_readme(source):
@@ -34,9 +48,18 @@ def named_in_readme(source):
 
 def main():
     command, source, build = sys.argv[1:4]
-    product = ("common", *sys.argv[4:])
+    try:
+        return report(command, source, build, ("common", *sys.argv[4:]))
+    except GcovrFailed as failure:
+        print(failure)
+        return 1
+
+
+def report(command, source, build, product):
     print(gcovr(command, source, build, product), end="")
-    print(gcovr(command, source, build, product, "--branches"), end="")
+    # Branches the compiler adds for exceptions that the library calls here never throw, and those it
+    # knows cannot be taken, are no choice of the program's.
+    print(gcovr(command, source, build, product, "--branches", *BRANCH_OPTIONS), end="")
 
     report = json.loads(gcovr(command, source, build, product, "--json"))
     named = named_in_readme(source)

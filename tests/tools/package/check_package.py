@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Packages the build with cpack into a fresh directory and checks that the .tar.gz and the .deb each
 hold every program, executable, its manual page (compressed in the .deb, as Debian wants it), README and
-the copyright file; and that the C and C++ libraries the .deb depends on come with the versions they
-need, where dpkg-shlibdeps (of dpkg-dev) is there to find them.
+the copyright file; and that the .deb depends on what its programs need: nothing where they are linked
+statically, else the C and C++ libraries, with the versions they need where dpkg-shlibdeps (of dpkg-dev)
+is there to find them.
 
 Usage: check_package.py CPACK BUILD_DIR PACKAGE_NAME VERSION BINDIR MANDIR PROGRAM...
        (BINDIR and MANDIR relative to the prefix, as GNUInstallDirs names them)
@@ -55,6 +56,15 @@ def check_tarball(path, files):
     return problems
 
 
+def linked_dynamically(path):
+    """Whether the .deb's first program names a shared library it needs (readelf of binutils)."""
+    with tempfile.TemporaryDirectory() as unpacked:
+        subprocess.run(["dpkg-deb", "-x", path, unpacked], check=True)
+        programs = sorted(glob.glob(os.path.join(unpacked, "usr", "bin", "*")))
+        dynamic = subprocess.run(["readelf", "-d", programs[0]], capture_output=True, text=True).stdout
+    return "(NEEDED)" in dynamic
+
+
 def check_deb(path, package, version, files):
     with open(path, "rb") as f:
         if f.read(21) != b"!<arch>\ndebian-binary":
@@ -67,7 +77,10 @@ def check_deb(path, package, version, files):
         problems.append(f"{os.path.basename(path)} fields: {fields.stdout!r} {fields.stderr!r}")
     depends = subprocess.run(["dpkg-deb", "-f", path, "Depends"], capture_output=True, text=True).stdout.strip()
     libraries = [entry.strip() for entry in depends.split(",") if entry.strip()]
-    if not any(entry.startswith("libc6") for entry in libraries):
+    if not linked_dynamically(path):
+        if libraries:
+            problems.append(f"{os.path.basename(path)}: programs linked statically, yet it depends on {depends!r}")
+    elif not any(entry.startswith("libc6") for entry in libraries):
         problems.append(f"{os.path.basename(path)} depends on {depends!r}, without libc6")
     # A sanitizer build's runtime comes without a version from dpkg-shlibdeps; the libraries every build
     # links must have theirs.

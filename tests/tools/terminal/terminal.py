@@ -7,6 +7,7 @@ has shown something new that ends with ": ".
 import os
 import platform
 import pty
+import signal
 import select
 import termios
 import time
@@ -74,3 +75,11 @@ def start(program, work):
         os.chdir(work)
         os.execv(program, [program])
     return pid, fd
+
+
+def stop(pid, fd, status):
+    """Kills the program unless it has ended (its wait status, `status`, is known), and closes its terminal."""
+    if status is None:
+        os.kill(pid, signal.SIGKILL)
+        os.waitpid(pid, 0)
+    os.close(fd)

@@ -17,13 +17,12 @@ echo here, so the typed answer is not on the screen).
 Usage: warning_on_terminal.py PROGRAM CASE_DIR REPORT_NAME [--before-first-prompt]
 """
 import os
-import signal
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "case"))
 import case as cases
-from terminal import start, wait_for_end, wait_for_read
+from terminal import start, stop, wait_for_end, wait_for_read
 
 
 def readings(screen, warning):
@@ -92,10 +91,7 @@ def main():
                 os.write(fd, answer)
             status = wait_for_end(pid, fd, screen)
         finally:
-            if status is None:
-                os.kill(pid, signal.SIGKILL)
-                os.waitpid(pid, 0)
-            os.close(fd)
+            stop(pid, fd, status)
     check(bytes(screen), warning, expected, opening, True, "at the end")
     before = bytes(screen[:screen.find(warning)])
     if before_first_prompt and before != opening + b"\n":

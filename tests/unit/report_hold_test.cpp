@@ -1,0 +1,53 @@
+// The platform's own system (not the fake one): a report is held for the run that made it, so that a
+// second run at once leaves it whole instead of writing over it.
+
+#include <cstdio>  // std::remove
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+
+#include "system.h"
+
+namespace {
+
+const char* const name = "report_hold_test.txt";
+
+std::string contents()
+{
+    std::ifstream file(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void write(os::File file, const std::string& text)
+{
+    ASSERT_EQ(os::write(file, text.data(), text.size()).bytes, text.size());
+}
+
+TEST(ReportHold, ASecondRunFindsTheReportHeldAndLeavesItWhole)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a report held on Windows is refused by its sharing mode, told by the Windows side";
+#endif
+    std::ofstream(name, std::ios::binary) << "an earlier run's report";
+    os::Opened first = os::create_report(name);
+    ASSERT_GT(first.file, os::standard_error);
+    EXPECT_EQ(contents(), "");
+    write(first.file, "the first run's rows");
+
+    os::Opened second = os::create_report(name);
+    EXPECT_EQ(second.file, -1);
+    EXPECT_EQ(second.error, os::error_open_elsewhere);
+    EXPECT_STREQ(os::error_text(second.error), "it is open in another program");
+    EXPECT_EQ(contents(), "the first run's rows");
+
+    // Held only while it is open: the next run makes it afresh.
+    EXPECT_EQ(os::close_report(first.file), 0);
+    os::Opened next = os::create_report(name);
+    ASSERT_GT(next.file, os::standard_error);
+    EXPECT_EQ(contents(), "");
+    EXPECT_EQ(os::close_report(next.file), 0);
+    std::remove(name);
+}
+
+}  // namespace
