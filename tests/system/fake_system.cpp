@@ -220,7 +220,7 @@ bool is_terminal(File file)
 
 const char* error_text(int error)
 {
-    return std::strerror(error);
+    return error == file_in_use ? "it is open in another program" : std::strerror(error);
 }
 
 }  // namespace os

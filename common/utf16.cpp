@@ -1,0 +1,140 @@
+#include "utf16.h"
+
+
+namespace {
+
+constexpr char32_t replacement = 0xFFFD;
+
+bool is_high_surrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool is_low_surrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+std::size_t put_utf8(char32_t c, char* out)
+{
+    auto byte = [](char32_t value) { return static_cast<char>(static_cast<unsigned char>(value)); };
+    if (c < 0x80) {
+        out[0] = byte(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = byte(0xC0 | c >> 6);
+        out[1] = byte(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = byte(0xE0 | c >> 12);
+        out[1] = byte(0x80 | (c >> 6 & 0x3F));
+        out[2] = byte(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = byte(0xF0 | c >> 18);
+    out[1] = byte(0x80 | (c >> 12 & 0x3F));
+    out[2] = byte(0x80 | (c >> 6 & 0x3F));
+    out[3] = byte(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// The length of the character that `lead` begins, and the range its second byte must be in to be
+// neither overlong, nor a surrogate, nor beyond U+10FFFF; a length of 0 for a byte that begins none.
+struct Lead {
+    std::size_t length;
+    unsigned char low;
+    unsigned char high;
+};
+
+Lead lead_of(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (lead == 0xE0)
+        return {3, 0xA0, 0xBF};
+    if (lead == 0xED)
+        return {3, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {3, 0x80, 0xBF};
+    if (lead == 0xF0)
+        return {4, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {4, 0x80, 0xBF};
+    if (lead == 0xF4)
+        return {4, 0x80, 0x8F};
+    return {0, 0, 0};
+}
+
+}  // namespace
+
+std::size_t Utf16ToUtf8::convert(const char16_t* units, std::size_t count, char* out) noexcept
+{
+    std::size_t written = 0;
+    for (std::size_t at = 0; at < count; ++at) {
+        char32_t unit = units[at];
+        if (high_ != 0) {
+            char32_t high = high_;
+            high_ = 0;
+            if (is_low_surrogate(unit)) {
+                written += put_utf8(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00), out + written);
+                continue;
+            }
+            written += put_utf8(replacement, out + written);
+        }
+        if (is_high_surrogate(unit))
+            high_ = static_cast<char16_t>(unit);
+        else
+            written += put_utf8(is_low_surrogate(unit) ? replacement : unit, out + written);
+    }
+    return written;
+}
+
+std::size_t Utf16ToUtf8::finish(char* out) noexcept
+{
+    if (high_ == 0)
+        return 0;
+    high_ = 0;
+    return put_utf8(replacement, out);
+}
+
+Utf16Text utf8_to_utf16(const char* bytes, std::size_t size, char16_t* out) noexcept
+{
+    Utf16Text text{0, 0};
+    while (text.bytes < size) {
+        auto lead = static_cast<unsigned char>(bytes[text.bytes]);
+        if (lead < 0x80) {
+            out[text.units++] = lead;
+            ++text.bytes;
+            continue;
+        }
+        Lead expected = lead_of(lead);
+        char32_t c = lead & (0x7F >> expected.length);
+        std::size_t length = 1;
+        bool whole = expected.length != 0;
+        while (whole && length < expected.length) {
+            if (text.bytes + length == size)
+                return text;  // cut off by the end: left for the next piece
+            auto next = static_cast<unsigned char>(bytes[text.bytes + length]);
+            unsigned char low = length == 1 ? expected.low : 0x80;
+            unsigned char high = length == 1 ? expected.high : 0xBF;
+            if (next < low || next > high) {
+                whole = false;
+                break;
+            }
+            c = c << 6 | (next & 0x3F);
+            ++length;
+        }
+        text.bytes += length;
+        if (!whole) {
+            out[text.units++] = static_cast<char16_t>(replacement);
+        } else if (c >= 0x10000) {
+            out[text.units++] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out[text.units++] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out[text.units++] = static_cast<char16_t>(c);
+        }
+    }
+    return text;
+}
