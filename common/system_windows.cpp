@@ -127,8 +127,6 @@ int error_of(DWORD code)
     case ERROR_BAD_PATHNAME:
     case ERROR_INVALID_PARAMETER:
         return EINVAL;
-    case ERROR_OPERATION_ABORTED:  // a console read cut short by Ctrl-C, whose handler then ends the program
-        return EINTR;
     default:
         return EIO;
     }
@@ -142,16 +140,15 @@ int read_console(HANDLE input)
     SetLastError(ERROR_SUCCESS);
     if (!ReadConsoleW(input, units, console_units, &got, nullptr))
         return error_of(GetLastError());
-    // A console read cut short by Ctrl-C gives nothing, and succeeds: it is no end of input, but an
-    // interruption, after which the read is made again while the Ctrl-C handler ends the program.
-    if (got == 0 && GetLastError() == ERROR_OPERATION_ABORTED)
+    // A console has no end of its own: a read that gives nothing was cut short by Ctrl-C or Ctrl-Break
+    // (ERROR_OPERATION_ABORTED; wine gives no error). It is an interruption, after which the read is made
+    // again while the handler ends the program.
+    if (got == 0)
         return EINTR;
     std::size_t size = console_decoder.convert(units, got, console_text);
-    if (got == 0)
-        size = console_decoder.finish(console_text);
     console_text_taken = 0;
     console_text_size = console_end.before_end(console_text, size);
-    console_ended = got == 0 || console_end.ended();
+    console_ended = console_end.ended();
     return 0;
 }
 
@@ -200,6 +197,16 @@ Moved write_console(HANDLE output, ConsoleOutput& console, const char* bytes, st
     return {taken, 0};
 }
 
+// Ends the program at Ctrl-C or Ctrl-Break as Windows' own handler does, with the status it gives (wine's
+// own handler gives 0): every row already written stays in the report, and a student not finished has
+// none. A program started with Ctrl-C ignored is not called for it.
+BOOL WINAPI stop_at_ctrl_c(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
 }  // namespace
 
 void start_up()
@@ -207,6 +214,7 @@ void start_up()
     // A failure is told by the call that meets it, never by a dialog box waiting for a click.
     UINT quiet = SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX;
     SetErrorMode(SetErrorMode(quiet) | quiet);
+    SetConsoleCtrlHandler(stop_at_ctrl_c, TRUE);
     // No signal needs ignoring: a write to a pipe whose reader has gone simply fails, told as EPIPE. A
     // standard stream the program was started without reads as empty (input), refuses every write
     // (output) or takes it to nowhere (error), as on POSIX; a report's handle is never taken for one.

@@ -88,3 +88,21 @@ if(emulator_name MATCHES "^wine")
                      ${CMAKE_CURRENT_SOURCE_DIR}/${session} ${report_${program}} ${CMAKE_CROSSCOMPILING_EMULATOR})
   endforeach()
 endif()
+
+# Windows as its users have it, on wine's console: names typed there, or read from a UTF-8 file, reach the
+# report as UTF-8 and show as typed; Ctrl-C stops the program with no row for an unfinished student.
+if(emulator_name MATCHES "^wine")
+  set(console_sessions "unicode corvalin/names-beyond-ascii" "answers-file corvalin/names-beyond-ascii"
+                       "ctrl-c corvalin/eof-second-student" "ctrl-c-read corvalin/eof-second-student")
+  foreach(entry IN LISTS console_sessions)
+    separate_arguments(fields UNIX_COMMAND "${entry}")
+    list(GET fields 0 way)
+    list(GET fields 1 session)
+    string(REGEX MATCH "^[a-z]+" program ${session})
+    add_test(NAME ${program}/console-${way}
+             COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/console_typed.py ${way}
+                     $<TARGET_FILE:${program}> ${CMAKE_CURRENT_SOURCE_DIR}/${session} ${report_${program}}
+                     ${CMAKE_CROSSCOMPILING_EMULATOR})
+    set_tests_properties(${program}/console-${way} PROPERTIES LABELS terminal)
+  endforeach()
+endif()

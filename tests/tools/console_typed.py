@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Runs a case's session on a Windows console, the one that the emulator (wine) gives a program started on
+a terminal, as console_ctrl_z.py sets it up, in one of these ways:
+
+  unicode       types the case's answers, UTF-8 text with letters beyond ASCII; the report must hold them
+                as UTF-8, exactly as the case's report, and the screen must show each result line as
+                the case's standard output has it, but for characters beyond the Basic Multilingual
+                Plane, which wine's console draws as two U+FFFD each (its echo of a typed one as well).
+  answers-file  the same answers from a file on standard input, standard output the console: the same.
+  ctrl-c        types the case's answers, then Ctrl-C where the program waits for more: the program must
+                stop at once with the status STATUS_CONTROL_C_EXIT, without its closing lines, and leave
+                exactly the case's report (every finished row, none for a student not finished). Wine
+                hands the program Ctrl-C only as the signal SIGINT, which its terminal then sends.
+  ctrl-c-read   the same, but the terminal passes Ctrl-C to wine's console as a key: wine then only cuts
+                the console read short (no Ctrl-C handler runs). The program must not take that for the
+                end of input; Ctrl-Z and Enter then end it, as in console_ctrl_z.py.
+
+Usage: console_typed.py WAY PROGRAM CASE_DIR REPORT_NAME EMULATOR...
+"""
+import os
+import pty
+import sys
+import tempfile
+import termios
+import time
+
+from console_ctrl_z import drain
+
+STATUS_CONTROL_C_EXIT = 0xC000013A
+
+
+def start(command, work, ctrl_c_signals, answers_file=None):
+    """Starts `command` on a new terminal in `work`; Ctrl-Z passes to the program as a key, and Ctrl-C
+    too unless `ctrl_c_signals`."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(work)
+        attributes = termios.tcgetattr(0)
+        if ctrl_c_signals:
+            attributes[6][termios.VSUSP] = 0
+        else:
+            attributes[3] &= ~termios.ISIG
+        termios.tcsetattr(0, termios.TCSANOW, attributes)
+        if answers_file:
+            os.dup2(os.open(answers_file, os.O_RDONLY), 0)
+        # Wine's console takes the terminal's bytes in the locale's character set.
+        os.environ["LC_ALL"] = "C.UTF-8"
+        os.execvp(command[0], command)
+    return pid, fd
+
+
+def wait_still(fd, screen):
+    """Waits until the screen has held still a moment, the program waiting for its answer."""
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        shown = len(screen)
+        if not drain(fd, screen, 0.3):
+            return False
+        if shown and len(screen) == shown:
+            return True
+    return True
+
+
+def wait_end(pid, fd, screen, seconds):
+    """The program's exit status once it has ended, within `seconds`; None if it has not."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        still_open = drain(fd, screen, 0.1)
+        finished, waited = os.waitpid(pid, 0 if not still_open else os.WNOHANG)
+        if finished:
+            drain(fd, screen, 0.2)
+            return os.waitstatus_to_exitcode(waited)
+    return None
+
+
+def result_lines(stdout):
+    """The lines of the case's standard output that show a student's names, as the console shows them."""
+    lines = [line for line in stdout.split(b"\n") if line.startswith(b"The average grade for ")]
+    shown = []
+    for line in lines:
+        text = line.decode()
+        shown.append("".join(c if ord(c) < 0x10000 else "\ufffd\ufffd" for c in text).encode())
+    return shown
+
+
+def main():
+    way, program, case, report = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3], sys.argv[4]
+    emulator = sys.argv[5:]
+    input_path = os.path.join(case, "input")
+    with open(input_path, "rb") as f:
+        answers = f.read().splitlines()
+    with open(os.path.join(case, "stdout"), "rb") as f:
+        stdout = f.read()
+    with open(os.path.join(case, report), "rb") as f:
+        expected_report = f.read()
+    thank_you = stdout.rstrip(b"\n").split(b"\n")[-2].rstrip()
+
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        pid, fd = start(emulator + [program], work, way == "ctrl-c",
+                        os.path.abspath(input_path) if way == "answers-file" else None)
+        screen = bytearray()
+        if way != "answers-file":
+            wait_still(fd, screen)
+            for answer in answers:
+                os.write(fd, answer + b"\r")
+                time.sleep(0.05)
+            wait_still(fd, screen)
+        if way in ("ctrl-c", "ctrl-c-read"):
+            typed_at = len(screen)
+            os.write(fd, b"\x03")
+            if way == "ctrl-c-read":
+                if wait_end(pid, fd, screen, 1.5) is not None:
+                    print(f"the program ended at Ctrl-C; the screen ends {bytes(screen[-300:])!r}")
+                    return 1
+                os.write(fd, b"\x1a\r")
+        status = wait_end(pid, fd, screen, 20)
+        if status is None:
+            os.kill(pid, 9)
+            os.waitpid(pid, 0)
+            print(f"the program did not end; the screen ends {bytes(screen[-300:])!r}")
+            return 1
+        os.close(fd)
+
+        if way == "ctrl-c":
+            if status != STATUS_CONTROL_C_EXIT & 0xFF:
+                problems.append(f"exit status {status}, expected {STATUS_CONTROL_C_EXIT & 0xFF}")
+            if thank_you in screen[typed_at:]:
+                problems.append(f"closing lines after Ctrl-C; the screen ends {bytes(screen[-300:])!r}")
+        else:
+            if status != 0:
+                problems.append(f"exit status {status}, expected 0")
+            if thank_you not in screen:
+                problems.append(f"no closing lines; the screen ends {bytes(screen[-300:])!r}")
+        if way in ("unicode", "answers-file"):
+            for line in result_lines(stdout):
+                if line not in screen:
+                    problems.append(f"not on the screen: {line!r}; it shows {bytes(screen[-400:])!r}")
+        path = os.path.join(work, report)
+        kept = open(path, "rb").read() if os.path.exists(path) else None
+        if kept != expected_report:
+            problems.append(f"{report}: expected {expected_report!r}, got {kept!r}")
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
