@@ -106,3 +106,20 @@ if(emulator_name MATCHES "^wine")
     set_tests_properties(${program}/console-${way} PROPERTIES LABELS terminal)
   endforeach()
 endif()
+
+# A report that another program holds: open without sharing for longer than the program waits, for a
+# moment, and shared but locked.
+add_executable(hold_open tools/hold_open.cpp)
+if(emulator_name MATCHES "^wine")
+  foreach(session corvalin/report-in-use corvalin/report-in-use-briefly corvalin/report-locked)
+    string(REGEX MATCH "^[a-z]+" program ${session})
+    string(REGEX MATCH "[a-z-]+$" name ${session})
+    add_test(NAME ${session}
+             COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/report_in_use.py $<TARGET_FILE:${program}>
+                     ${CMAKE_CURRENT_SOURCE_DIR}/${session} ${report_${program}} $<TARGET_FILE:hold_open>
+                     ${CMAKE_CROSSCOMPILING_EMULATOR})
+    set_tests_properties(${session} PROPERTIES LABELS case)
+  endforeach()
+  # Wine lets a write through a range that another handle has locked, where Windows refuses it.
+  set_tests_properties(corvalin/report-locked PROPERTIES DISABLED TRUE)
+endif()

@@ -25,6 +25,7 @@ const Text texts[] = {
     {ENXIO, "No such device or address"},
     {ENOENT, "No such file or directory"},
     {EROFS, "Read-only file system"},
+    {os::file_in_use, "it is open in another program"},
 };
 
 TEST(ErrorText, IsTheTextOfTheGoldenFiles)

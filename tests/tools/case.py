@@ -139,14 +139,17 @@ def prepare(case, work, report):
     return wrapper
 
 
-def run(program, case, report, work, timeout=20, emulator=()):
+def run(program, case, report, work, timeout=20, emulator=(), before_start=None):
     """Runs the program on the case in the directory `work`, prepared as the case says, through
-    `emulator` (such as wine) when one is given; returns the subprocess.CompletedProcess (raises
-    subprocess.TimeoutExpired when it does not end in time)."""
+    `emulator` (such as wine) when one is given, calling `before_start` with `work` once it is prepared
+    when one is given; returns the subprocess.CompletedProcess (raises subprocess.TimeoutExpired when it
+    does not end in time)."""
     stdin = case_file(case, "input")
     if stdin is None:
         raise ValueError(f"{case}: no input file")
     command = prepare(case, work, report) + list(emulator) + [os.path.abspath(program)] + arguments(case)
+    if before_start:
+        before_start(work)
     closed = [int(fd) for fd in read_file(os.path.join(case, "closed"), b"").split()]
     limited = limits(case)
 

@@ -23,14 +23,15 @@ def show(label, expected, actual):
     print(f"  actual:   {actual[start:at + 120]!r}")
 
 
-def main():
-    program, case, report, emulator = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+def check(program, case, report, emulator, before_run=None):
+    """Runs the case and tells each difference from its files; returns the exit status of the check.
+    `before_run`, when given, is called with the prepared directory just before the program starts."""
     expected_status = int(cases.read_file(os.path.join(case, "status"), b"0").decode().strip())
 
     with tempfile.TemporaryDirectory() as work:
         target = os.path.join(work, report)
         try:
-            run = cases.run(program, case, report, work, emulator=emulator)
+            run = cases.run(program, case, report, work, emulator=emulator, before_start=before_run)
         except subprocess.TimeoutExpired:
             print("the program did not end within 20 seconds")
             return 1
@@ -65,6 +66,10 @@ def main():
             print(f"exit status {run.returncode}, expected {expected_status}")
             failures += 1
         return 1 if failures else 0
+
+
+def main():
+    return check(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:])
 
 
 if __name__ == "__main__":
