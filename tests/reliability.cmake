@@ -23,10 +23,11 @@ foreach(entry IN LISTS programs)
            COMMAND Python3::Interpreter ${tools}/end_of_input_sweep.py $<TARGET_FILE:${program}> ${case_dir} ${report}
                    ${CMAKE_CROSSCOMPILING_EMULATOR})
   add_test(NAME ${program}/standard-output-full
-           COMMAND Python3::Interpreter ${tools}/standard_output_full.py $<TARGET_FILE:${program}> ${case_dir} ${report})
+           COMMAND Python3::Interpreter ${tools}/standard_output_full.py $<TARGET_FILE:${program}> ${case_dir} ${report}
+                   ${CMAKE_CROSSCOMPILING_EMULATOR})
   add_test(NAME ${program}/standard-output-reader-gone
            COMMAND Python3::Interpreter ${tools}/stdout_reader_gone.py $<TARGET_FILE:${program}>
-                   ${CMAKE_CURRENT_SOURCE_DIR}/${program}/${long_session} ${report})
+                   ${CMAKE_CURRENT_SOURCE_DIR}/${program}/${long_session} ${report} ${CMAKE_CROSSCOMPILING_EMULATOR})
   add_test(NAME ${program}/killed-after-student
            COMMAND Python3::Interpreter ${tools}/killed_after_student.py ${killed_${program}}
                    $<TARGET_FILE:${program}> ${case_dir} ${report} "${following_${program}}")
@@ -41,5 +42,5 @@ foreach(session ketralis/hundred-grades:Stugrade.txt corvalin/hundred-classes:St
   list(GET session 1 report)
   add_test(NAME ${program}/non-blocking-streams
            COMMAND Python3::Interpreter ${tools}/non_blocking_streams.py $<TARGET_FILE:${program}>
-                   ${CMAKE_CURRENT_SOURCE_DIR}/${case} ${report})
+                   ${CMAKE_CURRENT_SOURCE_DIR}/${case} ${report} ${CMAKE_CROSSCOMPILING_EMULATOR})
 endforeach()

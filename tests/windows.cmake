@@ -17,9 +17,12 @@ endif()
 # to be that first one would wait on them, for as long as other tests keep the session going. So the
 # session is started when CTest reads the tests, before any runs and apart from their output (making the
 # prefix on the very first start, which takes seconds), and kept for a minute after its last program.
-# The unit tests are listed only then too, instead of while building.
+# The unit tests are listed only then too, instead of while building. Wine's server opens every file
+# for its programs: run by root, it is started without root's power to override file permissions, so
+# that a read-only report holds.
 if(emulator_name MATCHES "^wine")
   find_program(WINESERVER wineserver REQUIRED)
+  find_program(SETPRIV setpriv REQUIRED)
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
   function(quoted out)
@@ -37,7 +40,14 @@ if(emulator_name MATCHES "^wine")
 # from an earlier run may end with its last program: a fresh one, detached from every pipe.
 execute_process(COMMAND${server} -k INPUT_FILE /dev/null OUTPUT_QUIET ERROR_QUIET)
 execute_process(COMMAND${server} -w INPUT_FILE /dev/null OUTPUT_QUIET ERROR_QUIET TIMEOUT 30)
-execute_process(COMMAND${server} -p60 INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
+execute_process(COMMAND id -u OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(without_override)
+if(user STREQUAL \"0\")
+  set(without_override [==[${SETPRIV}]==] --inh-caps=-dac_override,-dac_read_search
+                       --bounding-set=-dac_override,-dac_read_search)
+endif()
+execute_process(COMMAND \${without_override}${server} -p60 INPUT_FILE /dev/null OUTPUT_FILE /dev/null
+                ERROR_FILE /dev/null)
 execute_process(COMMAND${emulator} wineboot --init INPUT_FILE /dev/null OUTPUT_FILE [==[${log}]==]
                 ERROR_FILE [==[${log}]==] RESULT_VARIABLE booted TIMEOUT 300)
 if(NOT booted EQUAL 0)
@@ -47,16 +57,15 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/wine-session.cmake)
 endif()
 
-# Listed but not run: what needs what Windows does not have, a pseudo-terminal (and SIGKILL, to kill a
-# program at its prompt), /dev/full as standard output, a pipe closed under a running program or standard
-# streams left non-blocking; and the Linux installation and packages (the .deb checked by lintian, a
-# build without the tests), in whose place install/windows-zip checks the .zip. Done once every test of
-# this directory is there; a name not among them is passed over.
+# Listed but not run: what tells when the program waits for an answer by the kernel's view of its read
+# of the pseudo-terminal, which under wine is made by wine's console instead (README, Windows); and the
+# Linux installation and packages (the .deb checked by lintian, a build without the tests), in whose
+# place install/windows-zip checks the .zip. Done once every test of this directory is there; a name not
+# among them is passed over.
 function(disable_posix_only_tests)
   set(tests install/fresh-prefix install/packages install/lintian install/without-tests)
   foreach(program IN ITEMS ketralis corvalin fennimar)
-    foreach(check IN ITEMS prompts-shown-before-waiting warning-on-terminal killed-after-student
-                           standard-output-full standard-output-reader-gone non-blocking-streams)
+    foreach(check IN ITEMS prompts-shown-before-waiting warning-on-terminal killed-after-student)
       list(APPEND tests ${program}/${check})
     endforeach()
   endforeach()

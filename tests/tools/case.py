@@ -139,6 +139,21 @@ def prepare(case, work, report):
     return wrapper
 
 
+# Under load, wine now and then fails to start a program at all: nothing is written, and the status is 1.
+# Every program here writes its opening before anything else can go wrong, so a run under the emulator
+# that wrote nothing and ended so is made again, twice at most; any other failure is the program's.
+EMULATOR_STARTS = 3
+
+
+def run_started(command, emulator, **options):
+    """subprocess.run(command, **options), made again while `emulator` (when given) failed to start it."""
+    for attempt in range(EMULATOR_STARTS if emulator else 1):
+        run = subprocess.run(command, **options)
+        if run.returncode != 1 or run.stdout or run.stderr:
+            break
+    return run
+
+
 def run(program, case, report, work, timeout=20, emulator=(), before_start=None):
     """Runs the program on the case in the directory `work`, prepared as the case says, through
     `emulator` (such as wine) when one is given, calling `before_start` with `work` once it is prepared
@@ -160,6 +175,6 @@ def run(program, case, report, work, timeout=20, emulator=(), before_start=None)
             os.close(fd)
 
     interleaved = os.path.exists(os.path.join(case, "interleaved"))
-    return subprocess.run(command, input=stdin, cwd=work, stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT if interleaved else subprocess.PIPE, timeout=timeout,
-                          preexec_fn=start_child if closed or limited else None)
+    return run_started(command, emulator, input=stdin, cwd=work, stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT if interleaved else subprocess.PIPE, timeout=timeout,
+                       preexec_fn=start_child if closed or limited else None)
