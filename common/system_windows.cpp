@@ -13,6 +13,7 @@
 
 #include "system.h"
 
+#include <algorithm>  // std::min
 #include <cerrno>
 #include <cstdint>
 #include <cstring>  // std::strerror
@@ -82,54 +83,53 @@ DWORD call_size(std::size_t size)
 // ERROR_DISK_QUOTA_EXCEEDED, which MinGW-w64's headers lack.
 constexpr DWORD disk_quota_exceeded = 1295;
 
-// The errno value for a Windows error, as a POSIX system tells the same condition.
+// Each Windows error the programs can meet, with the errno value a POSIX system gives for the same
+// condition; any other is an input/output error.
+struct ErrorValue {
+    DWORD code;
+    int error;
+};
+constexpr ErrorValue error_values[] = {
+    {ERROR_FILE_NOT_FOUND, ENOENT},
+    {ERROR_PATH_NOT_FOUND, ENOENT},
+    {ERROR_INVALID_DRIVE, ENOENT},
+    {ERROR_BAD_NETPATH, ENOENT},
+    {ERROR_BAD_NET_NAME, ENOENT},
+    // A read or write refused, as when a right is taken away on a network share.
+    {ERROR_ACCESS_DENIED, EACCES},
+    {ERROR_NETWORK_ACCESS_DENIED, EACCES},
+    {ERROR_SHARING_VIOLATION, file_in_use},
+    {ERROR_LOCK_VIOLATION, file_in_use},
+    {ERROR_WRITE_PROTECT, EROFS},
+    {ERROR_DISK_FULL, ENOSPC},
+    {ERROR_HANDLE_DISK_FULL, ENOSPC},
+    {disk_quota_exceeded, ENOSPC},
+    {ERROR_FILE_TOO_LARGE, EFBIG},
+    {ERROR_BROKEN_PIPE, EPIPE},
+    {ERROR_NO_DATA, EPIPE},  // the pipe is being closed
+    {ERROR_PIPE_NOT_CONNECTED, EPIPE},
+    {ERROR_INVALID_HANDLE, EBADF},
+    {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
+    {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+    {ERROR_NOT_ENOUGH_QUOTA, ENOMEM},
+    {ERROR_OUTOFMEMORY, ENOMEM},
+    {ERROR_NO_SYSTEM_RESOURCES, ENOMEM},
+    {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
+    {ERROR_DIRECTORY, ENOTDIR},
+    {ERROR_INVALID_NAME, EINVAL},
+    {ERROR_BAD_PATHNAME, EINVAL},
+    {ERROR_INVALID_PARAMETER, EINVAL},
+    {ERROR_BUSY, EBUSY},
+    {ERROR_FILE_EXISTS, EEXIST},
+};
+
 int error_of(DWORD code)
 {
-    switch (code) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-        return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_NETWORK_ACCESS_DENIED:
-        return EACCES;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return file_in_use;
-    case ERROR_WRITE_PROTECT:
-        return EROFS;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-    case disk_quota_exceeded:
-        return ENOSPC;
-    case ERROR_FILE_TOO_LARGE:
-        return EFBIG;
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:  // the pipe is being closed
-    case ERROR_PIPE_NOT_CONNECTED:
-        return EPIPE;
-    case ERROR_INVALID_HANDLE:
-        return EBADF;
-    case ERROR_TOO_MANY_OPEN_FILES:
-        return EMFILE;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_NOT_ENOUGH_QUOTA:
-    case ERROR_OUTOFMEMORY:
-    case ERROR_NO_SYSTEM_RESOURCES:
-        return ENOMEM;
-    case ERROR_FILENAME_EXCED_RANGE:
-        return ENAMETOOLONG;
-    case ERROR_DIRECTORY:
-        return ENOTDIR;
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_INVALID_PARAMETER:
-        return EINVAL;
-    default:
-        return EIO;
+    for (const ErrorValue& value : error_values) {
+        if (value.code == code)
+            return value.error;
     }
+    return EIO;
 }
 
 // Reads the console into console_text, as UTF-8, up to a line that begins with Ctrl-Z; 0, or the error.
@@ -162,9 +162,7 @@ Moved read_console_input(HANDLE input, char* buffer, std::size_t size)
         if (int error = read_console(input))
             return {0, error};
     }
-    std::size_t bytes = console_text_size - console_text_taken;
-    if (bytes > size)
-        bytes = size;
+    std::size_t bytes = std::min(size, console_text_size - console_text_taken);
     std::memcpy(buffer, console_text + console_text_taken, bytes);
     console_text_taken += bytes;
     return {bytes, 0};
@@ -176,9 +174,7 @@ Moved read_console_input(HANDLE input, char* buffer, std::size_t size)
 Moved write_console(HANDLE output, ConsoleOutput& console, const char* bytes, std::size_t size)
 {
     char text[console_units];
-    std::size_t taken = console_units - console.held_size;
-    if (taken > size)
-        taken = size;
+    std::size_t taken = std::min(size, console_units - console.held_size);
     std::memcpy(text, console.held, console.held_size);
     std::memcpy(text + console.held_size, bytes, taken);
     std::size_t text_size = console.held_size + taken;
@@ -392,35 +388,48 @@ bool is_terminal(File file)
     return handle && GetConsoleMode(handle, &mode);
 }
 
+namespace {
+
+// The texts of a POSIX system's C library, so that a warning reads the same on every platform.
+struct ErrorText {
+    int error;
+    const char* text;
+};
+constexpr ErrorText error_texts[] = {
+    {file_in_use, "it is open in another program"},
+    {EPERM, "Operation not permitted"},
+    {ENOENT, "No such file or directory"},
+    {EINTR, "Interrupted system call"},
+    {EIO, "Input/output error"},
+    {ENXIO, "No such device or address"},
+    {EBADF, "Bad file descriptor"},
+    {EAGAIN, "Resource temporarily unavailable"},
+    {ENOMEM, "Cannot allocate memory"},
+    {EACCES, "Permission denied"},
+    {EBUSY, "Device or resource busy"},
+    {EEXIST, "File exists"},
+    {ENOTDIR, "Not a directory"},
+    {EISDIR, "Is a directory"},
+    {EINVAL, "Invalid argument"},
+    {ENFILE, "Too many open files in system"},
+    {EMFILE, "Too many open files"},
+    {EFBIG, "File too large"},
+    {ENOSPC, "No space left on device"},
+    {ESPIPE, "Illegal seek"},
+    {EROFS, "Read-only file system"},
+    {EPIPE, "Broken pipe"},
+    {ENAMETOOLONG, "File name too long"},
+};
+
+}  // namespace
+
 const char* error_text(int error)
 {
-    // The texts of a POSIX system's C library, so that a warning reads the same on every platform.
-    switch (error) {
-    case file_in_use: return "it is open in another program";
-    case EPERM: return "Operation not permitted";
-    case ENOENT: return "No such file or directory";
-    case EINTR: return "Interrupted system call";
-    case EIO: return "Input/output error";
-    case ENXIO: return "No such device or address";
-    case EBADF: return "Bad file descriptor";
-    case EAGAIN: return "Resource temporarily unavailable";
-    case ENOMEM: return "Cannot allocate memory";
-    case EACCES: return "Permission denied";
-    case EBUSY: return "Device or resource busy";
-    case EEXIST: return "File exists";
-    case ENOTDIR: return "Not a directory";
-    case EISDIR: return "Is a directory";
-    case EINVAL: return "Invalid argument";
-    case ENFILE: return "Too many open files in system";
-    case EMFILE: return "Too many open files";
-    case EFBIG: return "File too large";
-    case ENOSPC: return "No space left on device";
-    case ESPIPE: return "Illegal seek";
-    case EROFS: return "Read-only file system";
-    case EPIPE: return "Broken pipe";
-    case ENAMETOOLONG: return "File name too long";
-    default: return std::strerror(error);
+    for (const ErrorText& text : error_texts) {
+        if (text.error == error)
+            return text.text;
     }
+    return std::strerror(error);
 }
 
 }  // namespace os

@@ -32,6 +32,12 @@ if(emulator_name MATCHES "^wine")
     endforeach()
     set(${out} "${words}" PARENT_SCOPE)
   endfunction()
+  # The server started first must find the prefix: a wine program started on none makes its own server.
+  foreach(setting IN LISTS emulator_environment)
+    if(setting MATCHES "^WINEPREFIX=(.+)$")
+      file(MAKE_DIRECTORY ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
   quoted(server ${emulator_environment} ${WINESERVER})
   quoted(emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
   set(log ${CMAKE_CURRENT_BINARY_DIR}/wine-session.log)
@@ -115,6 +121,9 @@ if(emulator_name MATCHES "^wine")
     set_tests_properties(${program}/console-${way} PROPERTIES LABELS terminal)
   endforeach()
 endif()
+
+# The launcher that starts a case's program without the standard handles it leaves out.
+add_executable(start_without tools/start_without.cpp)
 
 # A report that another program holds: open without sharing for longer than the program waits, for a
 # moment, and shared but locked.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -64,6 +65,17 @@ std::string take(Handle handle, std::size_t size)
     EXPECT_TRUE(ReadFile(handle, bytes.data(), static_cast<DWORD>(size), &got, nullptr));
     bytes.resize(got);
     return bytes;
+}
+
+Handle open_for_reading(const char* name)
+{
+    return CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// A handle value that a parent could hand down, but that is open in no process.
+Handle not_open()
+{
+    return reinterpret_cast<Handle>(static_cast<std::intptr_t>(0x7ff0));
 }
 
 void set_non_blocking(Handle handle)
@@ -124,6 +136,11 @@ std::string take(Handle handle, std::size_t size)
     ssize_t got = ::read(handle, bytes.data(), size);
     bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return bytes;
+}
+
+Handle open_for_reading(const char* name)
+{
+    return ::open(name, O_RDONLY);
 }
 
 void set_non_blocking(Handle handle)
@@ -364,13 +381,101 @@ TEST_F(InPlace, NonBlockingInputPipeIsWaitedFor)
     EXPECT_EQ(later.bytes, "5\n");
 }
 
+TEST_F(InPlace, NonBlockingInputPipeWhoseWriterGoesEnds)
+{
+    native::Pipe pipe = native::make_pipe();
+    native::set_non_blocking(pipe.read);
+    int waited;
+    os::Moved end;
+    {
+        native::Swap swap(os::standard_input, pipe.read);
+        std::thread writer([&pipe] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            native::close(pipe.write);
+        });
+        waited = os::wait_for_input();
+        writer.join();
+        char buffer[64];
+        end = os::read_input(buffer, sizeof buffer);
+    }
+    native::close(pipe.read);
+    EXPECT_EQ(waited, 0);
+    EXPECT_EQ(end.bytes, 0u);
+    EXPECT_EQ(end.error, 0);
+}
+
 TEST_F(InPlace, MissingStandardInputReadsAsEmpty)
 {
     Read read = read_standard_input(native::none);
+    int waited;
+    {
+        native::Swap swap(os::standard_input, native::none);
+        waited = os::wait_for_input();
+    }
+    EXPECT_TRUE(read.ready);
+    EXPECT_EQ(read.moved.bytes, 0u);
+    EXPECT_EQ(read.moved.error, 0);
+    EXPECT_EQ(waited, 0);
+}
+
+TEST_F(InPlace, InputFileIsReadyAndGivesItsBytes)
+{
+    make_file("answers.txt", "1\nAnn\n");
+    native::Handle file = native::open_for_reading("answers.txt");
+    Read read = read_standard_input(file);
+    int waited;
+    {
+        native::Swap swap(os::standard_input, file);
+        waited = os::wait_for_input();
+    }
+    native::close(file);
+    EXPECT_TRUE(read.ready);
+    EXPECT_EQ(read.bytes, "1\nAnn\n");
+    EXPECT_EQ(waited, 0);
+}
+
+// Standard input open for writing only: a read refused, told as a right denied on Windows (where it is
+// ERROR_ACCESS_DENIED, as for a right taken away on a network share), as a bad descriptor on POSIX.
+TEST_F(InPlace, InputOpenOnlyForWritingIsRefused)
+{
+    native::Pipe pipe = native::make_pipe();
+    os::Moved read;
+    {
+        native::Swap swap(os::standard_input, pipe.write);
+        char buffer[64];
+        read = os::read_input(buffer, sizeof buffer);
+    }
+    native::close(pipe.write);
+    native::close(pipe.read);
+    EXPECT_EQ(read.bytes, 0u);
+#ifdef _WIN32
+    EXPECT_EQ(read.error, EACCES);
+#else
+    EXPECT_EQ(read.error, EBADF);
+#endif
+}
+
+#ifdef _WIN32
+// A device that is neither a console nor a pipe (NUL) may make a read wait, and reads as empty.
+TEST_F(InPlace, InputDeviceMayWaitAndReadsAsEmpty)
+{
+    native::Handle device = native::open_for_reading("NUL");
+    Read read = read_standard_input(device);
+    native::close(device);
+    EXPECT_FALSE(read.ready);
+    EXPECT_EQ(read.moved.bytes, 0u);
+}
+
+// A standard handle handed down but open in no process is none: the report made later cannot take its
+// place, and standard input reads as empty.
+TEST_F(InPlace, StandardInputNotOpenInTheProcessIsNone)
+{
+    Read read = read_standard_input(native::not_open());
     EXPECT_TRUE(read.ready);
     EXPECT_EQ(read.moved.bytes, 0u);
     EXPECT_EQ(read.moved.error, 0);
 }
+#endif
 
 // What writes to standard output or error give, taken while `replacement` stands in its place.
 os::Moved write_standard(os::File stream, native::Handle replacement)

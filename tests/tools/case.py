@@ -18,7 +18,8 @@ A case is a directory holding:
               directory a directory
               full      a symbolic link to /dev/full
               fifo      a named pipe that nobody reads
-  closed      the standard descriptors (0, 1, 2) the program is started without, one a line
+  closed      the standard descriptors (0, 1, 2) the program is started without, one a line (a program
+              built for Windows: the standard handles, left out by the launcher START_WITHOUT names)
   limits      resource limits the program is started under, one a line:
               fsize BYTES  the largest file it may write (RLIMIT_FSIZE); past it a write fails, EFBIG
               stack BYTES  the most stack it may use (RLIMIT_STACK)
@@ -162,10 +163,19 @@ def run(program, case, report, work, timeout=20, emulator=(), before_start=None)
     stdin = case_file(case, "input")
     if stdin is None:
         raise ValueError(f"{case}: no input file")
-    command = prepare(case, work, report) + list(emulator) + [os.path.abspath(program)] + arguments(case)
+    closed = [int(fd) for fd in read_file(os.path.join(case, "closed"), b"").split()]
+    # A program built for Windows is started without those standard handles by the launcher that
+    # START_WITHOUT names: a descriptor closed under the emulator is not a missing handle.
+    launcher = []
+    if closed and emulator:
+        if "START_WITHOUT" not in os.environ:
+            raise ValueError(f"{case}: closes standard streams, and START_WITHOUT names no launcher")
+        launcher = [os.environ["START_WITHOUT"], "".join(str(fd) for fd in closed)]
+        closed = []
+    command = (prepare(case, work, report) + list(emulator) + launcher + [os.path.abspath(program)] +
+               arguments(case))
     if before_start:
         before_start(work)
-    closed = [int(fd) for fd in read_file(os.path.join(case, "closed"), b"").split()]
     limited = limits(case)
 
     def start_child():

@@ -19,6 +19,7 @@ Usage: console_typed.py WAY PROGRAM CASE_DIR REPORT_NAME EMULATOR...
 """
 import os
 import pty
+import re
 import sys
 import tempfile
 import termios
@@ -59,6 +60,24 @@ def wait_still(fd, screen):
         if shown and len(screen) == shown:
             return True
     return True
+
+
+ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
+
+
+def wait_for_last_prompt(fd, screen, stdout):
+    """Waits until the screen shows the last prompt of the case's standard output as often as it has it,
+    the program then waiting there for more; False if it does not within 20 seconds."""
+    dialogue = stdout[:[m.start() for m in re.finditer(rb"\n\n+", stdout)][-1]]
+    prompt = dialogue.rsplit(b"\n", 1)[-1].rstrip()
+    times = dialogue.count(prompt)
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        if ESCAPE.sub(b"", bytes(screen)).count(prompt) >= times:
+            return wait_still(fd, screen)
+        if not drain(fd, screen, 0.1):
+            return False
+    return False
 
 
 def wait_end(pid, fd, screen, seconds):
@@ -105,8 +124,10 @@ def main():
             for answer in answers:
                 os.write(fd, answer + b"\r")
                 time.sleep(0.05)
-            wait_still(fd, screen)
         if way in ("ctrl-c", "ctrl-c-read"):
+            if not wait_for_last_prompt(fd, screen, stdout):
+                print(f"the program did not come to its last prompt; the screen ends {bytes(screen[-300:])!r}")
+                return 1
             typed_at = len(screen)
             os.write(fd, b"\x03")
             if way == "ctrl-c-read":

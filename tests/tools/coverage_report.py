@@ -3,11 +3,14 @@
 ran before it in the coverage build, and fails if a line of the product that no test reached is not named,
 with its reason, in README's list of such lines.
 
-README's list is the section headed "Lines no test reaches": one bullet a line,
+README's list is each section headed "Lines no test reaches" (the Windows build's: "... under wine"), one
+bullet a line,
   - `FILE`: `CODE` — reason
 where FILE is relative to the source tree and CODE is the line's text, stripped.
 
-Usage: coverage_report.py GCOVR SOURCE_DIR BUILD_DIR
+Usage: coverage_report.py GCOVR SOURCE_DIR BUILD_DIR [--gcov-executable GCOV] [--held FILE]...
+       (GCOV: the gcov of the compiler that built BUILD_DIR, when not the host's; --held: only FILE, of
+       those the figures cover, must have every line reached or named)
 """
 import json
 import os
@@ -20,16 +23,20 @@ PRODUCT = ("common", "ketralis", "corvalin", "fennimar")
 
 def gcovr(command, source, build, *options):
     filters = [option for folder in PRODUCT for option in ("--filter", os.path.join(source, folder) + "/")]
-    return subprocess.run([command, "--root", source, "--object-directory", build, *filters, *options],
-                          check=True, capture_output=True, text=True).stdout
+    # Wine's prefix in a Windows build links to the whole file system: its counts are not looked for there.
+    excluded = ["--exclude-directories", ".*/wineprefix$"]
+    return subprocess.run([command, "--root", source, "--object-directory", build, *filters, *excluded, *GCOV,
+                           *options], check=True, capture_output=True, text=True).stdout
+
+
+GCOV = []
 
 
 def named_in_readme(source):
     with open(os.path.join(source, "README.md"), encoding="utf-8") as f:
         text = f.read()
-    section = re.search(r"^#+ Lines no test reaches\n(.*?)(?=^#|\Z)", text, re.S | re.M)
     named = set()
-    if section:
+    for section in re.finditer(r"^#+ Lines no test reaches[^\n]*\n(.*?)(?=^#|\Z)", text, re.S | re.M):
         for file, code in re.findall(r"^- `([^`]+)`: `([^`]+)`", section.group(1), re.M):
             named.add((file, code.strip()))
     return named
@@ -37,6 +44,16 @@ def named_in_readme(source):
 
 def main():
     command, source, build = sys.argv[1:4]
+    held = []
+    options = sys.argv[4:]
+    while options:
+        option, value, options = options[0], options[1], options[2:]
+        if option == "--gcov-executable":
+            GCOV.extend([option, value])
+        elif option == "--held":
+            held.append(value)
+        else:
+            raise SystemExit(f"unknown option {option}")
     print(gcovr(command, source, build), end="")
     print(gcovr(command, source, build, "--branches"), end="")
 
@@ -44,6 +61,8 @@ def main():
     named = named_in_readme(source)
     unnamed = []
     for entry in report["files"]:
+        if held and entry["file"] not in held:
+            continue
         path = os.path.join(source, entry["file"])
         with open(path, encoding="utf-8") as f:
             lines = f.read().split("\n")
