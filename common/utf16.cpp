@@ -1,5 +1,6 @@
 #include "utf16.h"
 
+#include "utf8.h"  // utf8_lead
 
 namespace {
 
@@ -38,33 +39,6 @@ std::size_t put_utf8(char32_t c, char* out)
     out[2] = byte(0x80 | (c >> 6 & 0x3F));
     out[3] = byte(0x80 | (c & 0x3F));
     return 4;
-}
-
-// The length of the character that `lead` begins, and the range its second byte must be in to be
-// neither overlong, nor a surrogate, nor beyond U+10FFFF; a length of 0 for a byte that begins none.
-struct Lead {
-    std::size_t length;
-    unsigned char low;
-    unsigned char high;
-};
-
-Lead lead_of(unsigned char lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return {2, 0x80, 0xBF};
-    if (lead == 0xE0)
-        return {3, 0xA0, 0xBF};
-    if (lead == 0xED)
-        return {3, 0x80, 0x9F};
-    if (lead >= 0xE1 && lead <= 0xEF)
-        return {3, 0x80, 0xBF};
-    if (lead == 0xF0)
-        return {4, 0x90, 0xBF};
-    if (lead >= 0xF1 && lead <= 0xF3)
-        return {4, 0x80, 0xBF};
-    if (lead == 0xF4)
-        return {4, 0x80, 0x8F};
-    return {0, 0, 0};
 }
 
 }  // namespace
@@ -109,7 +83,7 @@ Utf16Text utf8_to_utf16(const char* bytes, std::size_t size, char16_t* out) noex
             ++text.bytes;
             continue;
         }
-        Lead expected = lead_of(lead);
+        Utf8Lead expected = utf8_lead(lead);
         char32_t c = lead & (0x7F >> expected.length);
         std::size_t length = 1;
         bool whole = expected.length != 0;
@@ -117,8 +91,8 @@ Utf16Text utf8_to_utf16(const char* bytes, std::size_t size, char16_t* out) noex
             if (text.bytes + length == size)
                 return text;  // cut off by the end: left for the next piece
             auto next = static_cast<unsigned char>(bytes[text.bytes + length]);
-            unsigned char low = length == 1 ? expected.low : 0x80;
-            unsigned char high = length == 1 ? expected.high : 0xBF;
+            unsigned char low = length == 1 ? expected.second_low : 0x80;
+            unsigned char high = length == 1 ? expected.second_high : 0xBF;
             if (next < low || next > high) {
                 whole = false;
                 break;

@@ -36,6 +36,21 @@ def drain(fd, screen, seconds):
     return True
 
 
+def check_report(work, report, expected, problems):
+    """Adds to `problems` how the report left in `work` differs from `expected`, if it does."""
+    path = os.path.join(work, report)
+    kept = open(path, "rb").read() if os.path.exists(path) else None
+    if kept != expected:
+        problems.append(f"{report}: expected {expected!r}, got {kept!r}")
+
+
+def told(problems):
+    """Prints each of `problems`; returns the exit status of the test."""
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
 def start(command, work):
     pid, fd = pty.fork()
     if pid == 0:
@@ -92,13 +107,8 @@ def main():
             problems.append(f"exit status {os.waitstatus_to_exitcode(status)}, expected 0")
         if thank_you not in screen[typed_at:]:
             problems.append(f"no closing lines after Ctrl-Z; the screen ends {bytes(screen[-300:])!r}")
-        path = os.path.join(work, report)
-        kept = open(path, "rb").read() if os.path.exists(path) else None
-        if kept != expected_report:
-            problems.append(f"{report}: expected {expected_report!r}, got {kept!r}")
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+        check_report(work, report, expected_report, problems)
+    return told(problems)
 
 
 if __name__ == "__main__":

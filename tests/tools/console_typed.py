@@ -25,7 +25,7 @@ import tempfile
 import termios
 import time
 
-from console_ctrl_z import drain
+from console_ctrl_z import check_report, drain, told
 
 STATUS_CONTROL_C_EXIT = 0xC000013A
 
@@ -157,13 +157,8 @@ def main():
             for line in result_lines(stdout):
                 if line not in screen:
                     problems.append(f"not on the screen: {line!r}; it shows {bytes(screen[-400:])!r}")
-        path = os.path.join(work, report)
-        kept = open(path, "rb").read() if os.path.exists(path) else None
-        if kept != expected_report:
-            problems.append(f"{report}: expected {expected_report!r}, got {kept!r}")
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+        check_report(work, report, expected_report, problems)
+    return told(problems)
 
 
 if __name__ == "__main__":
