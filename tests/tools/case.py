@@ -20,6 +20,8 @@ A case is a directory holding:
               fifo      a named pipe that nobody reads
   closed      the standard descriptors (0, 1, 2) the program is started without, one a line (a program
               built for Windows: the standard handles, left out by the launcher START_WITHOUT names)
+  held        for report_in_use.py only: how many milliseconds another program holds the report open
+              (then `locked`: shared, but locked whole); such a case is indexed `  windows-only: why`
   limits      resource limits the program is started under, one a line:
               fsize BYTES  the largest file it may write (RLIMIT_FSIZE); past it a write fails, EFBIG
               stack BYTES  the most stack it may use (RLIMIT_STACK)

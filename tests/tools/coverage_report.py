@@ -23,10 +23,11 @@ PRODUCT = ("common", "ketralis", "corvalin", "fennimar")
 
 def gcovr(command, source, build, *options):
     filters = [option for folder in PRODUCT for option in ("--filter", os.path.join(source, folder) + "/")]
-    # Wine's prefix in a Windows build links to the whole file system: its counts are not looked for there.
+    # The counts are looked for in this build only (others beside it may be for another platform), and
+    # not in wine's prefix in a Windows build, which links to the whole file system.
     excluded = ["--exclude-directories", ".*/wineprefix$"]
     return subprocess.run([command, "--root", source, "--object-directory", build, *filters, *excluded, *GCOV,
-                           *options], check=True, capture_output=True, text=True).stdout
+                           build, *options], check=True, capture_output=True, text=True).stdout
 
 
 GCOV = []
