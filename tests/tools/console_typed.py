@@ -10,7 +10,8 @@ a terminal, as console_ctrl_z.py sets it up, in one of these ways:
   ctrl-c        types the case's answers, then Ctrl-C where the program waits for more: the program must
                 stop at once with the status STATUS_CONTROL_C_EXIT, without its closing lines, and leave
                 exactly the case's report (every finished row, none for a student not finished). Wine
-                hands the program Ctrl-C only as the signal SIGINT, which its terminal then sends.
+                hands a program Ctrl-C only as the signal SIGINT that a terminal sends: it is sent to the
+                program alone, as its console (another process of wine's) would take it too.
   ctrl-c-read   the same, but the terminal passes Ctrl-C to wine's console as a key: wine then only cuts
                 the console read short (no Ctrl-C handler runs). The program must not take that for the
                 end of input; Ctrl-Z and Enter then end it, as in console_ctrl_z.py.
@@ -20,6 +21,7 @@ Usage: console_typed.py WAY PROGRAM CASE_DIR REPORT_NAME EMULATOR...
 import os
 import pty
 import re
+import signal
 import sys
 import tempfile
 import termios
@@ -30,17 +32,13 @@ from console_ctrl_z import check_report, drain, told
 STATUS_CONTROL_C_EXIT = 0xC000013A
 
 
-def start(command, work, ctrl_c_signals, answers_file=None):
-    """Starts `command` on a new terminal in `work`; Ctrl-Z passes to the program as a key, and Ctrl-C
-    too unless `ctrl_c_signals`."""
+def start(command, work, answers_file=None):
+    """Starts `command` on a new terminal in `work`; Ctrl-Z and Ctrl-C pass to the program as keys."""
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(work)
         attributes = termios.tcgetattr(0)
-        if ctrl_c_signals:
-            attributes[6][termios.VSUSP] = 0
-        else:
-            attributes[3] &= ~termios.ISIG
+        attributes[3] &= ~termios.ISIG
         termios.tcsetattr(0, termios.TCSANOW, attributes)
         if answers_file:
             os.dup2(os.open(answers_file, os.O_RDONLY), 0)
@@ -116,8 +114,8 @@ def main():
 
     problems = []
     with tempfile.TemporaryDirectory() as work:
-        pid, fd = start(emulator + [program], work, way == "ctrl-c",
-                        os.path.abspath(input_path) if way == "answers-file" else None)
+        answers_file = os.path.abspath(input_path) if way == "answers-file" else None
+        pid, fd = start(emulator + [program], work, answers_file)
         screen = bytearray()
         if way != "answers-file":
             wait_still(fd, screen)
@@ -129,7 +127,10 @@ def main():
                 print(f"the program did not come to its last prompt; the screen ends {bytes(screen[-300:])!r}")
                 return 1
             typed_at = len(screen)
-            os.write(fd, b"\x03")
+            if way == "ctrl-c":
+                os.kill(pid, signal.SIGINT)
+            else:
+                os.write(fd, b"\x03")
             if way == "ctrl-c-read":
                 if wait_end(pid, fd, screen, 1.5) is not None:
                     print(f"the program ended at Ctrl-C; the screen ends {bytes(screen[-300:])!r}")
