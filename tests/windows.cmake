@@ -1,3 +1,12 @@
+# Has CTest start the test program `target` itself through tools/started.py under wine, which starts it
+# again when wine did not start it at all. Called before the target's tests are listed.
+function(start_under_wine target)
+  if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR MATCHES "(^|;)wine$")
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+                          "${Python3_EXECUTABLE};${PROJECT_SOURCE_DIR}/tests/tools/started.py;${CMAKE_CROSSCOMPILING_EMULATOR}")
+  endif()
+endfunction()
+
 # The tests of a build for Windows. Built here with MinGW-w64, they run on this system under the emulator
 # that CMAKE_CROSSCOMPILING_EMULATOR names (wine): CTest starts each test program built here through it;
 # the host's Python and the tools it runs stay native, and are handed the emulator to start a program with.

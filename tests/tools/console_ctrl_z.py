@@ -18,6 +18,8 @@ import tempfile
 import termios
 import time
 
+import case as cases
+
 
 def drain(fd, screen, seconds):
     """Adds what is shown within `seconds` to `screen`; returns False once the terminal is closed."""
@@ -62,6 +64,37 @@ def start(command, work):
     return pid, fd
 
 
+def wait_still(fd, screen):
+    """Waits until the screen holds still a moment once it shows something (the program waiting for its
+    answer); returns False if the terminal closes."""
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        shown = len(screen)
+        if not drain(fd, screen, 0.3):
+            return False
+        if shown and len(screen) == shown:
+            return True
+    return True
+
+
+def start_shown(starting):
+    """Starts the program by `starting()` (which gives its pid and terminal) and waits until it shows its
+    first question; starts it again when the emulator did not start it at all (the terminal closed with
+    nothing shown and status 1, as case.run_started tells), twice at most. Returns pid, fd and screen."""
+    for attempt in range(cases.EMULATOR_STARTS):
+        pid, fd = starting()
+        screen = bytearray()
+        if wait_still(fd, screen) or screen:
+            break
+        _, waited = os.waitpid(pid, 0)
+        os.close(fd)
+        if os.waitstatus_to_exitcode(waited) != 1:
+            raise SystemExit(f"the program ended at once, status {os.waitstatus_to_exitcode(waited)}")
+    else:
+        raise SystemExit("the emulator did not start the program")
+    return pid, fd, screen
+
+
 def main():
     program, case, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     emulator = sys.argv[4:]
@@ -73,16 +106,7 @@ def main():
         expected_report = f.read()
 
     with tempfile.TemporaryDirectory() as work:
-        pid, fd = start(emulator + [program], work)
-        screen = bytearray()
-        # The first question is on the screen once it stays still a moment.
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            shown = len(screen)
-            if not drain(fd, screen, 0.3):
-                break
-            if shown and len(screen) == shown:
-                break
+        pid, fd, screen = start_shown(lambda: start(emulator + [program], work))
         for answer in answers:
             os.write(fd, answer + b"\r")
         typed_at = len(screen)

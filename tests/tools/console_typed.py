@@ -27,7 +27,7 @@ import tempfile
 import termios
 import time
 
-from console_ctrl_z import check_report, drain, told
+from console_ctrl_z import check_report, drain, start_shown, told, wait_still
 
 STATUS_CONTROL_C_EXIT = 0xC000013A
 
@@ -46,18 +46,6 @@ def start(command, work, answers_file=None):
         os.environ["LC_ALL"] = "C.UTF-8"
         os.execvp(command[0], command)
     return pid, fd
-
-
-def wait_still(fd, screen):
-    """Waits until the screen has held still a moment, the program waiting for its answer."""
-    deadline = time.monotonic() + 20
-    while time.monotonic() < deadline:
-        shown = len(screen)
-        if not drain(fd, screen, 0.3):
-            return False
-        if shown and len(screen) == shown:
-            return True
-    return True
 
 
 ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
@@ -115,10 +103,8 @@ def main():
     problems = []
     with tempfile.TemporaryDirectory() as work:
         answers_file = os.path.abspath(input_path) if way == "answers-file" else None
-        pid, fd = start(emulator + [program], work, answers_file)
-        screen = bytearray()
+        pid, fd, screen = start_shown(lambda: start(emulator + [program], work, answers_file))
         if way != "answers-file":
-            wait_still(fd, screen)
             for answer in answers:
                 os.write(fd, answer + b"\r")
                 time.sleep(0.05)
