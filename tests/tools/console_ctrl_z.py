@@ -53,13 +53,19 @@ def told(problems):
     return 1 if problems else 0
 
 
-def start(command, work):
+def start(command, work, answers_file=None):
+    """Starts `command` on a new terminal in `work`, standard input the terminal or `answers_file`; Ctrl-Z
+    and Ctrl-C pass to the program as keys."""
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(work)
         attributes = termios.tcgetattr(0)
         attributes[3] &= ~termios.ISIG
         termios.tcsetattr(0, termios.TCSANOW, attributes)
+        if answers_file:
+            os.dup2(os.open(answers_file, os.O_RDONLY), 0)
+        # Wine's console takes the terminal's bytes in the locale's character set.
+        os.environ["LC_ALL"] = "C.UTF-8"
         os.execvp(command[0], command)
     return pid, fd
 

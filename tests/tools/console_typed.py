@@ -19,33 +19,15 @@ a terminal, as console_ctrl_z.py sets it up, in one of these ways:
 Usage: console_typed.py WAY PROGRAM CASE_DIR REPORT_NAME EMULATOR...
 """
 import os
-import pty
 import re
 import signal
 import sys
 import tempfile
-import termios
 import time
 
-from console_ctrl_z import check_report, drain, start_shown, told, wait_still
+from console_ctrl_z import check_report, drain, start, start_shown, told, wait_still
 
 STATUS_CONTROL_C_EXIT = 0xC000013A
-
-
-def start(command, work, answers_file=None):
-    """Starts `command` on a new terminal in `work`; Ctrl-Z and Ctrl-C pass to the program as keys."""
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.chdir(work)
-        attributes = termios.tcgetattr(0)
-        attributes[3] &= ~termios.ISIG
-        termios.tcsetattr(0, termios.TCSANOW, attributes)
-        if answers_file:
-            os.dup2(os.open(answers_file, os.O_RDONLY), 0)
-        # Wine's console takes the terminal's bytes in the locale's character set.
-        os.environ["LC_ALL"] = "C.UTF-8"
-        os.execvp(command[0], command)
-    return pid, fd
 
 
 ESCAPE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
