@@ -3,20 +3,21 @@
 #include <cstddef>
 #include <cstring>  // std::memchr
 
-// Where the input typed on a Windows console ends: at a line of Ctrl-Z alone, which its user types (then
-// Enter) to end the input, as the end of a file ends it. Only a console's input ends so; on a pipe or in
-// a file that byte is part of an answer like any other.
+// Where the input typed on a Windows console ends: at a line that begins with Ctrl-Z, which its user types
+// (then Enter) to end the input, as the end of a file ends it; the rest of that line is dropped. Only a
+// console's input ends so; elsewhere on a line, in a pipe or in a file, that byte is part of an answer
+// like any other.
 class ConsoleEnd {
 public:
     static constexpr char key = '\x1a';  // Ctrl-Z
 
-    // Tells how many of `size` bytes, just read from the console, come before a line of Ctrl-Z alone: all
-    // of them when there is none. From that line on, the input has ended.
+    // Tells how many of `size` bytes, just read from the console, come before a line that begins with
+    // Ctrl-Z: all of them when there is none. From that line on, the input has ended.
     std::size_t before_end(const char* bytes, std::size_t size) noexcept
     {
         std::size_t at = 0;
         while (at < size) {
-            if (at_line_start_ && bytes[at] == key && ends_line(bytes, at + 1, size)) {
+            if (at_line_start_ && bytes[at] == key) {
                 ended_ = true;
                 return at;
             }
@@ -29,18 +30,10 @@ public:
         return size;
     }
 
-    // Tells whether a line of Ctrl-Z alone has come.
+    // Tells whether a line that begins with Ctrl-Z has come.
     bool ended() const noexcept { return ended_; }
 
 private:
-    // Enter ends a console line with carriage return and line feed; a line feed alone is taken as well.
-    static bool ends_line(const char* bytes, std::size_t at, std::size_t size) noexcept
-    {
-        if (at < size && bytes[at] == '\r')
-            ++at;
-        return at < size && bytes[at] == '\n';
-    }
-
     bool at_line_start_ = true;
     bool ended_ = false;
 };

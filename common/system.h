@@ -3,8 +3,9 @@
 // What the programs ask of the operating system: standard input, output and error, and a report file in
 // the current directory. Each platform implements it in a file of its own (system_posix.cpp,
 // system_windows.cpp), chosen when linking; the tests link one that fails any call on demand. Every error
-// is told as an errno value from <cerrno>, on every platform, and no call retries on its own: an
-// interruption (EINTR) or a descriptor that is not ready (EAGAIN) is the caller's to handle.
+// is told as an errno value from <cerrno>, or as one of the programs' own below, on every platform, and
+// no call retries on its own: an interruption (EINTR) or a descriptor that is not ready (EAGAIN) is the
+// caller's to handle.
 
 #include <cstddef>
 
@@ -23,7 +24,8 @@ struct Moved {
 };
 
 // Errors of the programs' own, told beside the errno values (which are all above 0).
-// A report that another program, or another run of this one, holds open: it is left as it is.
+// A report that another program, or another run of this one, holds open without sharing it (a spreadsheet
+// showing it, another run writing it): it is left as it is.
 inline constexpr int error_open_elsewhere = -1;
 // A report whose file no longer has a name (it, or its folder, was removed while it was written).
 inline constexpr int error_removed = -2;
@@ -55,8 +57,9 @@ Moved write(File file, const char* bytes, std::size_t size);
 int wait_for_output(File file);
 
 // Creates the report `name` in the current directory, or empties it if it exists, for writing only, and
-// holds it for this run: one that another run holds is left untouched (error_open_elsewhere). The report
-// never takes the place of a standard stream.
+// holds it for this run: one that another run or program holds is left untouched (error_open_elsewhere),
+// after a wait of a second at most for one held only for a moment (a virus scanner, an indexer). The
+// report never takes the place of a standard stream.
 Opened create_report(const char* name);
 
 // Closes a report made by create_report; 0, error_removed if its file no longer has a name, or the error
@@ -71,8 +74,5 @@ bool is_terminal(File file);
 // file), where what is written to each shows in the order written only if each write goes out at once.
 // A stream that is not open is no file at all; where two open ones cannot be told apart, they count as one.
 bool outputs_shared();
-
-// The text that describes `error`, as warnings show it.
-const char* error_text(int error);
 
 }  // namespace os

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>  // std::strerror
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -43,10 +42,15 @@ Opened given_up(int fd, int error)
     return {-1, error};
 }
 
+// Whether each standard stream is a terminal, once asked: 1 or 0, or -1 before.
+signed char terminal[3] = {-1, -1, -1};
+
 }  // namespace
 
 void start_up()
 {
+    for (signed char& known : terminal)
+        known = -1;
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     // Standard output is held open for reading only: writing the dialogue then fails, and is reported
@@ -133,7 +137,6 @@ bool is_terminal(File file)
 {
     if (file < standard_input || file > standard_error)
         return ::isatty(file) == 1;
-    static signed char terminal[3] = {-1, -1, -1};
     if (terminal[file] < 0)
         terminal[file] = ::isatty(file) == 1;
     return terminal[file] == 1;
@@ -148,11 +151,5 @@ bool outputs_shared()
     return output.st_dev == error.st_dev && output.st_ino == error.st_ino;
 }
 
-const char* error_text(int error)
-{
-    if (error == error_open_elsewhere)
-        return "it is open in another program";
-    return std::strerror(error);
-}
 
 }  // namespace os

@@ -1,7 +1,11 @@
 // The operating system on Windows: the three standard handles and report files, used through the Win32
-// calls themselves. No run-time library stands between: nothing translates a byte on the way (the
-// streams are binary, as on POSIX), and every error is taken from GetLastError where it arises and told
-// as the errno value that a POSIX system gives for the same condition, with the same text.
+// calls themselves. No run-time library stands between: nothing translates a byte of a pipe or a file on
+// the way (the streams are binary, as on POSIX), and every error is taken from GetLastError where it
+// arises and told as the errno value that a POSIX system gives for the same condition, with the same text.
+//
+// A console is the exception: it is read and written in UTF-16 (ReadConsoleW, WriteConsoleW), and the
+// programs are given and give UTF-8, as on a POSIX terminal. Its bytes would otherwise be in the
+// console's code page, in which a name typed loses every letter the code page lacks.
 //
 // A File is 0, 1 or 2 for the standard streams, whose handles are taken once at start-up, and for a
 // report the value of its handle: Windows keeps only the low 32 bits of a handle significant, and a
@@ -9,11 +13,13 @@
 
 #include "system.h"
 
+#include <algorithm>  // std::min
 #include <cerrno>
 #include <cstdint>
-#include <cstring>  // std::strerror
+#include <cstring>  // std::memcpy
 
 #include "console_end.h"
+#include "utf16.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -27,13 +33,35 @@ namespace {
 
 // The standard streams; none for one the program was started without.
 HANDLE standard_handles[3];
-// Standard input is a console, whose user ends it with a line of Ctrl-Z alone.
+// The most that one ReadFile or WriteFile is asked to move: its count is 32 bits.
+constexpr std::size_t most_per_call = std::size_t{1} << 30;
+// The most code units one console read or write moves, 8 KiB: consoles before Windows 8 refuse a larger
+// transfer.
+constexpr std::size_t console_units = 4096;
+
+// Standard input is a console, whose user ends it with a line that begins with Ctrl-Z.
 bool input_is_console = false;
 // Where the console's input has ended, if it has: from there on it keeps ending.
 ConsoleEnd console_end;
 bool console_ended = false;
-// The most that one ReadFile or WriteFile is asked to move: its count is 32 bits.
-constexpr std::size_t most_per_call = std::size_t{1} << 30;
+// What a console read gave, as UTF-8, and how much of it the reader has had.
+Utf16ToUtf8 console_decoder;
+char console_text[utf8_size_for(console_units)];
+std::size_t console_text_taken = 0;
+std::size_t console_text_size = 0;
+
+// Standard output and standard error that are a console, each with the beginning of a character that a
+// write cut off, kept for the next.
+struct ConsoleOutput {
+    bool is_console;
+    char held[3];
+    std::size_t held_size;
+};
+ConsoleOutput console_outputs[3];
+
+// A report that another program holds is tried again this often, for about a second.
+constexpr DWORD in_use_retry_ms = 50;
+constexpr int in_use_retries = 20;
 
 HANDLE report_handle(File file)
 {
@@ -52,59 +80,135 @@ DWORD call_size(std::size_t size)
     return static_cast<DWORD>(size < most_per_call ? size : most_per_call);
 }
 
-// The errno value for a Windows error, as a POSIX system tells the same condition.
+// ERROR_DISK_QUOTA_EXCEEDED, which MinGW-w64's headers lack.
+constexpr DWORD disk_quota_exceeded = 1295;
+
+// Each Windows error the programs can meet, with the errno value a POSIX system gives for the same
+// condition; any other is an input/output error.
+struct ErrorValue {
+    DWORD code;
+    int error;
+};
+constexpr ErrorValue error_values[] = {
+    {ERROR_FILE_NOT_FOUND, ENOENT},
+    {ERROR_PATH_NOT_FOUND, ENOENT},
+    {ERROR_INVALID_DRIVE, ENOENT},
+    {ERROR_BAD_NETPATH, ENOENT},
+    {ERROR_BAD_NET_NAME, ENOENT},
+    // A read or write refused, as when a right is taken away on a network share.
+    {ERROR_ACCESS_DENIED, EACCES},
+    {ERROR_NETWORK_ACCESS_DENIED, EACCES},
+    {ERROR_SHARING_VIOLATION, error_open_elsewhere},
+    {ERROR_LOCK_VIOLATION, error_open_elsewhere},
+    {ERROR_WRITE_PROTECT, EROFS},
+    {ERROR_DISK_FULL, ENOSPC},
+    {ERROR_HANDLE_DISK_FULL, ENOSPC},
+    {disk_quota_exceeded, ENOSPC},
+    {ERROR_FILE_TOO_LARGE, EFBIG},
+    {ERROR_BROKEN_PIPE, EPIPE},
+    {ERROR_NO_DATA, EPIPE},  // the pipe is being closed
+    {ERROR_PIPE_NOT_CONNECTED, EPIPE},
+    {ERROR_INVALID_HANDLE, EBADF},
+    {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
+    {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+    {ERROR_NOT_ENOUGH_QUOTA, ENOMEM},
+    {ERROR_OUTOFMEMORY, ENOMEM},
+    {ERROR_NO_SYSTEM_RESOURCES, ENOMEM},
+    {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
+    {ERROR_DIRECTORY, ENOTDIR},
+    {ERROR_INVALID_NAME, EINVAL},
+    {ERROR_BAD_PATHNAME, EINVAL},
+    {ERROR_INVALID_PARAMETER, EINVAL},
+    {ERROR_BUSY, EBUSY},
+    {ERROR_FILE_EXISTS, EEXIST},
+};
+
 int error_of(DWORD code)
 {
-    switch (code) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-        return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return EACCES;
-    case ERROR_WRITE_PROTECT:
-        return EROFS;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return ENOSPC;
-    case ERROR_FILE_TOO_LARGE:
-        return EFBIG;
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:  // the pipe is being closed
-    case ERROR_PIPE_NOT_CONNECTED:
-        return EPIPE;
-    case ERROR_INVALID_HANDLE:
-        return EBADF;
-    case ERROR_TOO_MANY_OPEN_FILES:
-        return EMFILE;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-    case ERROR_NO_SYSTEM_RESOURCES:
-        return ENOMEM;
-    case ERROR_FILENAME_EXCED_RANGE:
-        return ENAMETOOLONG;
-    case ERROR_DIRECTORY:
-        return ENOTDIR;
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_INVALID_PARAMETER:
-        return EINVAL;
-    case ERROR_OPERATION_ABORTED:  // a console read cut short by Ctrl-C, whose handler then ends the program
-        return EINTR;
-    default:
-        return EIO;
+    for (const ErrorValue& value : error_values) {
+        if (value.code == code)
+            return value.error;
     }
+    return EIO;
 }
 
-// A read or write refused on a handle not open for it is, as on POSIX, a bad descriptor.
-int transfer_error(DWORD code)
+// Reads the console into console_text, as UTF-8, up to a line that begins with Ctrl-Z; 0, or the error.
+int read_console(HANDLE input)
 {
-    return code == ERROR_ACCESS_DENIED ? EBADF : error_of(code);
+    char16_t units[console_units];
+    DWORD got = 0;
+    SetLastError(ERROR_SUCCESS);
+    if (!ReadConsoleW(input, units, console_units, &got, nullptr))
+        return error_of(GetLastError());
+    // A console has no end of its own: a read that gives nothing was cut short by Ctrl-C or Ctrl-Break
+    // (ERROR_OPERATION_ABORTED; wine gives no error). It is an interruption, after which the read is made
+    // again while the handler ends the program.
+    if (got == 0)
+        return EINTR;
+    std::size_t size = console_decoder.convert(units, got, console_text);
+    console_text_taken = 0;
+    console_text_size = console_end.before_end(console_text, size);
+    console_ended = console_end.ended();
+    return 0;
 }
+
+// Hands on what the console's reads gave, reading it again when all of it has been taken.
+Moved read_console_input(HANDLE input, char* buffer, std::size_t size)
+{
+    // A read that gave only the first half of a surrogate pair gives nothing yet: the next completes it.
+    while (console_text_taken == console_text_size) {
+        if (console_ended)
+            return {0, 0};
+        if (int error = read_console(input))
+            return {0, error};
+    }
+    std::size_t bytes = std::min(size, console_text_size - console_text_taken);
+    std::memcpy(buffer, console_text + console_text_taken, bytes);
+    console_text_taken += bytes;
+    return {bytes, 0};
+}
+
+// Writes UTF-8 to a console as UTF-16, moving at most console_units bytes. A character that the end of
+// `bytes` cuts off is kept and counted as written, to be completed by the next write; what is not UTF-8
+// is shown as U+FFFD.
+Moved write_console(HANDLE output, ConsoleOutput& console, const char* bytes, std::size_t size)
+{
+    char text[console_units];
+    std::size_t taken = std::min(size, console_units - console.held_size);
+    std::memcpy(text, console.held, console.held_size);
+    std::memcpy(text + console.held_size, bytes, taken);
+    std::size_t text_size = console.held_size + taken;
+    char16_t units[console_units];
+    Utf16Text converted = utf8_to_utf16(text, text_size, units);
+    console.held_size = text_size - converted.bytes;
+    std::memcpy(console.held, text + converted.bytes, console.held_size);
+    for (std::size_t written = 0; written < converted.units;) {
+        DWORD put = 0;
+        if (!WriteConsoleW(output, units + written, static_cast<DWORD>(converted.units - written), &put, nullptr))
+            return {0, error_of(GetLastError())};
+        if (put == 0)
+            return {0, EIO};
+        written += put;
+    }
+    return {taken, 0};
+}
+
+// Ends the program at Ctrl-C or Ctrl-Break as Windows' own handler does, with the status it gives (wine's
+// own handler gives 0): every row already written stays in the report, and a student not finished has
+// none. A program started with Ctrl-C ignored is not called for it.
+BOOL WINAPI stop_at_ctrl_c(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
+}  // namespace
+
+namespace {
+
+// Whether each standard stream is a console, once asked: 1 or 0, or -1 before.
+signed char terminal[3] = {-1, -1, -1};
 
 }  // namespace
 
@@ -113,6 +217,7 @@ void start_up()
     // A failure is told by the call that meets it, never by a dialog box waiting for a click.
     UINT quiet = SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX;
     SetErrorMode(SetErrorMode(quiet) | quiet);
+    SetConsoleCtrlHandler(stop_at_ctrl_c, TRUE);
     // No signal needs ignoring: a write to a pipe whose reader has gone simply fails, told as EPIPE. A
     // standard stream the program was started without reads as empty (input), refuses every write
     // (output) or takes it to nowhere (error), as on POSIX; a report's handle is never taken for one.
@@ -126,49 +231,50 @@ void start_up()
             handle = nullptr;
         standard_handles[stream] = handle == INVALID_HANDLE_VALUE ? nullptr : handle;
     }
-    DWORD mode;
-    input_is_console = standard_handles[standard_input] && GetConsoleMode(standard_handles[standard_input], &mode);
+    for (signed char& known : terminal)
+        known = -1;
+    input_is_console = is_terminal(standard_input);
     console_end = ConsoleEnd();
     console_ended = false;
+    console_decoder = Utf16ToUtf8();
+    console_text_taken = console_text_size = 0;
+    for (File file = standard_output; file <= standard_error; ++file)
+        console_outputs[file] = {is_terminal(file), {}, 0};
 }
 
 Moved read_input(char* buffer, std::size_t size)
 {
     HANDLE input = standard_handles[standard_input];
-    if (!input || console_ended)
+    if (!input)
         return {0, 0};
+    if (input_is_console)
+        return read_console_input(input, buffer, size);
     DWORD got = 0;
-    SetLastError(ERROR_SUCCESS);
     if (!ReadFile(input, buffer, call_size(size), &got, nullptr)) {
         DWORD code = GetLastError();
+        // A message longer than the buffer (a message-mode pipe): what was read is kept, and the rest of
+        // the message comes with the next read.
+        if (code == ERROR_MORE_DATA && got > 0)
+            return {got, 0};
         // The writing end of a pipe closed: the end of input.
         if (code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED || code == ERROR_HANDLE_EOF)
             return {0, 0};
         // A pipe left non-blocking, with nothing in it yet.
         if (code == ERROR_NO_DATA)
             return {0, EAGAIN};
-        return {0, transfer_error(code)};
+        return {0, error_of(code)};
     }
-    std::size_t bytes = got;
-    if (input_is_console) {
-        // A console read cut short by Ctrl-C gives nothing, and succeeds: it is no end of input, but an
-        // interruption, after which the read is made again while the Ctrl-C handler ends the program.
-        if (got == 0 && GetLastError() == ERROR_OPERATION_ABORTED)
-            return {0, EINTR};
-        // Windows' own console read may already give nothing for a line that begins with Ctrl-Z.
-        bytes = got == 0 ? 0 : console_end.before_end(buffer, got);
-        console_ended = bytes == 0 || console_end.ended();
-        if (bytes == 0)
-            return {0, 0};
-    }
-    return {bytes, 0};
+    return {got, 0};
 }
 
 bool input_ready()
 {
     HANDLE input = standard_handles[standard_input];
-    if (!input || console_ended)
+    if (!input)
         return true;
+    // A console read waits for Enter, unless what the last one gave has not all been taken.
+    if (input_is_console)
+        return console_ended || console_text_taken < console_text_size;
     switch (GetFileType(input)) {
     case FILE_TYPE_DISK:
         return true;
@@ -182,7 +288,7 @@ bool input_ready()
         return code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED;
     }
     default:
-        // A console read waits for Enter; so may any other device.
+        // Any other device may wait.
         return false;
     }
 }
@@ -221,9 +327,11 @@ Moved write(File file, const char* bytes, std::size_t size)
             return {size, 0};
         return {0, EBADF};
     }
+    if (file <= standard_error && console_outputs[file].is_console)
+        return write_console(output, console_outputs[file], bytes, size);
     DWORD put = 0;
     if (!WriteFile(output, bytes, call_size(size), &put, nullptr))
-        return {0, transfer_error(GetLastError())};
+        return {0, error_of(GetLastError())};
     // A pipe left non-blocking takes nothing while it is full.
     if (put == 0)
         return {0, EAGAIN};
@@ -243,10 +351,19 @@ Opened create_report(const char* name)
     // is written. An existing file is opened and emptied, as on POSIX, rather than replaced: it keeps its
     // attributes (a hidden one stays hidden, where replacing it would be refused), and a device, which
     // cannot be emptied, is written as it is.
-    HANDLE report = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE report = INVALID_HANDLE_VALUE;
+    DWORD code = ERROR_SUCCESS;
+    for (int attempt = 0; attempt <= in_use_retries; ++attempt) {
+        if (attempt > 0)
+            Sleep(in_use_retry_ms);
+        report = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        code = report == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        // Virus scanners and indexers hold a file only for a moment.
+        if (code != ERROR_SHARING_VIOLATION && code != ERROR_LOCK_VIOLATION)
+            break;
+    }
     if (report == INVALID_HANDLE_VALUE) {
-        DWORD code = GetLastError();
         // Windows refuses to write a directory as it refuses a read-only file; POSIX tells them apart.
         if (code == ERROR_ACCESS_DENIED) {
             DWORD attributes = GetFileAttributesA(name);
@@ -283,9 +400,16 @@ int close_report(File file)
 
 bool is_terminal(File file)
 {
+    // A standard stream stays what it is for the whole run: asked once.
+    bool standard = file >= standard_input && file <= standard_error;
+    if (standard && terminal[file] >= 0)
+        return terminal[file] == 1;
     HANDLE handle = handle_of(file);
     DWORD mode;
-    return handle && GetConsoleMode(handle, &mode);
+    bool console = handle && GetConsoleMode(handle, &mode);
+    if (standard)
+        terminal[file] = console;
+    return console;
 }
 
 bool outputs_shared()
@@ -301,37 +425,6 @@ bool outputs_shared()
         return true;  // a console or a pipe, which has no such information: taken as one
     return output.dwVolumeSerialNumber == error.dwVolumeSerialNumber &&
            output.nFileIndexHigh == error.nFileIndexHigh && output.nFileIndexLow == error.nFileIndexLow;
-}
-
-const char* error_text(int error)
-{
-    // The texts of a POSIX system's C library, so that a warning reads the same on every platform.
-    switch (error) {
-    case error_open_elsewhere: return "it is open in another program";
-    case EPERM: return "Operation not permitted";
-    case ENOENT: return "No such file or directory";
-    case EINTR: return "Interrupted system call";
-    case EIO: return "Input/output error";
-    case ENXIO: return "No such device or address";
-    case EBADF: return "Bad file descriptor";
-    case EAGAIN: return "Resource temporarily unavailable";
-    case ENOMEM: return "Cannot allocate memory";
-    case EACCES: return "Permission denied";
-    case EBUSY: return "Device or resource busy";
-    case EEXIST: return "File exists";
-    case ENOTDIR: return "Not a directory";
-    case EISDIR: return "Is a directory";
-    case EINVAL: return "Invalid argument";
-    case ENFILE: return "Too many open files in system";
-    case EMFILE: return "Too many open files";
-    case EFBIG: return "File too large";
-    case ENOSPC: return "No space left on device";
-    case ESPIPE: return "Illegal seek";
-    case EROFS: return "Read-only file system";
-    case EPIPE: return "Broken pipe";
-    case ENAMETOOLONG: return "File name too long";
-    default: return std::strerror(error);
-    }
 }
 
 }  // namespace os

@@ -7,33 +7,6 @@ bool is_continuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-// The length of the sequence that `lead` begins, and the range its second byte must lie in (which
-// rules out overlong forms, surrogates and values beyond U+10FFFF); 0 for a byte that begins none.
-struct Lead {
-    std::size_t length;
-    unsigned char second_low;
-    unsigned char second_high;
-};
-
-Lead lead_of(unsigned char lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return {2, 0x80, 0xBF};
-    if (lead == 0xE0)
-        return {3, 0xA0, 0xBF};
-    if (lead == 0xED)
-        return {3, 0x80, 0x9F};
-    if (lead >= 0xE1 && lead <= 0xEF)
-        return {3, 0x80, 0xBF};
-    if (lead == 0xF0)
-        return {4, 0x90, 0xBF};
-    if (lead >= 0xF1 && lead <= 0xF3)
-        return {4, 0x80, 0xBF};
-    if (lead == 0xF4)
-        return {4, 0x80, 0x8F};
-    return {0, 0, 0};
-}
-
 }  // namespace
 
 std::size_t utf8_cut(std::string_view kept, std::string_view dropped) noexcept
@@ -45,7 +18,7 @@ std::size_t utf8_cut(std::string_view kept, std::string_view dropped) noexcept
     if (start == 0)
         return kept.size();
     --start;
-    Lead lead = lead_of(static_cast<unsigned char>(kept[start]));
+    Utf8Lead lead = utf8_lead(static_cast<unsigned char>(kept[start]));
     std::size_t before_cut = kept.size() - start;
     if (lead.length <= before_cut || lead.length - before_cut > dropped.size())
         return kept.size();  // whole before the cut, or not a lead byte, or not completed after it
@@ -65,7 +38,7 @@ Utf8Character utf8_character(std::string_view text) noexcept
     auto first = static_cast<unsigned char>(text[0]);
     if (first < 0x80)
         return {first, 1};
-    Lead lead = lead_of(first);
+    Utf8Lead lead = utf8_lead(first);
     if (lead.length == 0 || text.size() < lead.length)
         return {0, 0};
     // The lead byte keeps 5, 4 or 3 bits of the code for a sequence of 2, 3 or 4 bytes.

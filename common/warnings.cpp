@@ -1,5 +1,6 @@
 #include "warnings.h"
 
+#include "error_words.h"
 #include "shown.h"
 #include "stream.h"
 #include "system.h"
@@ -100,7 +101,7 @@ void flush_notes()
 void warn_failure(const char* doing, const char* name, int error)
 {
     any_failure = true;
-    warn({"cannot ", doing, " ", name, ": ", os::error_text(error)});
+    warn({"cannot ", doing, " ", name, ": ", error_words(error)});
 }
 
 void warn_removed(const char* name)

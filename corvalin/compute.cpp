@@ -1,9 +1,8 @@
 #include "compute.h"
 
-#include <cmath>  // std::fma
-
 #include "banner.h"
 #include "dialogue.h"
+#include "points.h"
 #include "real.h"
 
 namespace {
@@ -81,7 +80,7 @@ void compute()
             }
             numGprcvd = points_for(letter);
             // One rounding for the product and the sum together: a product stored on its own would round twice.
-            fltTtlgp = held(std::fma(static_cast<real>(numGprcvd), fltClsshrs, fltTtlgp));
+            fltTtlgp = points_total(fltTtlgp, numGprcvd, fltClsshrs);
             fltTtlhrs = held(fltTtlhrs + fltClsshrs);
         }
         // The answers after the last class a student can have go to the questions after it.

@@ -14,10 +14,10 @@ foreach(program IN LISTS PROGRAMS)
                    ${session} ${report} ${CMAKE_CROSSCOMPILING_EMULATOR})
   add_test(NAME ${program}/standard-output-full
            COMMAND Python3::Interpreter ${tools}/reliability/standard_output_full.py $<TARGET_FILE:${program}>
-                   ${session} ${report})
+                   ${session} ${report} ${CMAKE_CROSSCOMPILING_EMULATOR})
   add_test(NAME ${program}/standard-output-reader-gone
            COMMAND Python3::Interpreter ${tools}/reliability/stdout_reader_gone.py $<TARGET_FILE:${program}>
-                   ${cases}/${program}/${PROGRAM_${program}_LONG_SESSION} ${report})
+                   ${cases}/${program}/${PROGRAM_${program}_LONG_SESSION} ${report} ${CMAKE_CROSSCOMPILING_EMULATOR})
   add_test(NAME ${program}/killed-after-student
            COMMAND Python3::Interpreter ${tools}/reliability/killed_after_student.py ${killed}
                    $<TARGET_FILE:${program}> ${session} ${report} "${PROGRAM_${program}_AFTER_RESULT}")
@@ -36,7 +36,8 @@ foreach(program IN LISTS PROGRAMS)
   if(PROGRAM_${program}_STREAMS_SESSION)
     add_test(NAME ${program}/non-blocking-streams
              COMMAND Python3::Interpreter ${tools}/reliability/non_blocking_streams.py $<TARGET_FILE:${program}>
-                     ${cases}/${program}/${PROGRAM_${program}_STREAMS_SESSION} ${report})
+                     ${cases}/${program}/${PROGRAM_${program}_STREAMS_SESSION} ${report}
+                     ${CMAKE_CROSSCOMPILING_EMULATOR})
     list(APPEND tests ${program}/non-blocking-streams)
   endif()
   set_tests_properties(${tests} PROPERTIES LABELS reliability)

@@ -1,3 +1,12 @@
+# Has CTest start the test program `target` itself through tools/case/started.py under wine, which starts it
+# again when wine did not start it at all. Called before the target's tests are listed.
+function(start_under_wine target)
+  if(WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR MATCHES "(^|;)wine$")
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+                          "${Python3_EXECUTABLE};${PROJECT_SOURCE_DIR}/tests/tools/case/started.py;${CMAKE_CROSSCOMPILING_EMULATOR}")
+  endif()
+endfunction()
+
 # The tests of a build for Windows. Built here with MinGW-w64, they run on this system under the emulator
 # that CMAKE_CROSSCOMPILING_EMULATOR names (wine): CTest starts each test program built here through it;
 # the host's Python and the tools it runs stay native, and are handed the emulator to start a program with.
@@ -17,9 +26,12 @@ endif()
 # to be that first one would wait on them, for as long as other tests keep the session going. So the
 # session is started when CTest reads the tests, before any runs and apart from their output (making the
 # prefix on the very first start, which takes seconds), and kept for a minute after its last program.
-# The unit tests are listed only then too, instead of while building.
+# The unit tests are listed only then too, instead of while building. Wine's server opens every file
+# for its programs: run by root, it is started without root's power to override file permissions, so
+# that a read-only report holds.
 if(emulator_name MATCHES "^wine")
   find_program(WINESERVER wineserver REQUIRED)
+  find_program(SETPRIV setpriv REQUIRED)
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
   function(quoted out)
@@ -29,6 +41,12 @@ if(emulator_name MATCHES "^wine")
     endforeach()
     set(${out} "${words}" PARENT_SCOPE)
   endfunction()
+  # The server started first must find the prefix: a wine program started on none makes its own server.
+  foreach(setting IN LISTS emulator_environment)
+    if(setting MATCHES "^WINEPREFIX=(.+)$")
+      file(MAKE_DIRECTORY ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
   quoted(server ${emulator_environment} ${WINESERVER})
   quoted(emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
   set(log ${CMAKE_CURRENT_BINARY_DIR}/wine-session.log)
@@ -37,7 +55,14 @@ if(emulator_name MATCHES "^wine")
 # from an earlier run may end with its last program: a fresh one, detached from every pipe.
 execute_process(COMMAND${server} -k INPUT_FILE /dev/null OUTPUT_QUIET ERROR_QUIET)
 execute_process(COMMAND${server} -w INPUT_FILE /dev/null OUTPUT_QUIET ERROR_QUIET TIMEOUT 30)
-execute_process(COMMAND${server} -p60 INPUT_FILE /dev/null OUTPUT_FILE /dev/null ERROR_FILE /dev/null)
+execute_process(COMMAND id -u OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(without_override)
+if(user STREQUAL \"0\")
+  set(without_override [==[${SETPRIV}]==] --inh-caps=-dac_override,-dac_read_search
+                       --bounding-set=-dac_override,-dac_read_search)
+endif()
+execute_process(COMMAND \${without_override}${server} -p60 INPUT_FILE /dev/null OUTPUT_FILE /dev/null
+                ERROR_FILE /dev/null)
 execute_process(COMMAND${emulator} wineboot --init INPUT_FILE /dev/null OUTPUT_FILE [==[${log}]==]
                 ERROR_FILE [==[${log}]==] RESULT_VARIABLE booted TIMEOUT 300)
 if(NOT booted EQUAL 0)
@@ -47,19 +72,18 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/wine-session.cmake)
 endif()
 
-# Listed but not run: what needs what Windows does not have, a pseudo-terminal (and SIGKILL, to kill a
-# program at its prompt or in a write), /dev/full as standard output, a pipe closed under a running
-# program or standard streams left non-blocking, a umask and file modes; and the Linux installation and
-# packages (the .deb checked by lintian, a build without the tests or without GoogleTest), in whose place
+# Listed but not run: what tells when the program waits for an answer by the kernel's view of its read
+# of the pseudo-terminal, which under wine is made by wine's console instead (README, Windows); what kills
+# a program in a write or sets its file modes by a umask; and the Linux installation and packages (the
+# .deb checked by lintian, a build without the tests or without GoogleTest), in whose place
 # install/windows-zip checks the .zip. Done once every test of this directory is there; a name not among
 # them is passed over.
 function(disable_posix_only_tests)
   set(tests install/fresh-prefix install/packages install/lintian install/without-tests
-            install/without-googletest)
+            install/without-googletest fennimar/warning-after-answer-without-enter)
   foreach(program IN LISTS PROGRAMS)
     foreach(check IN ITEMS prompts-shown-before-waiting warning-on-terminal killed-after-student
-                           standard-output-full standard-output-reader-gone non-blocking-streams
-                           killed-after-warning report-mode-from-umask warning-after-answer-without-enter)
+                           killed-after-warning report-mode-from-umask)
       list(APPEND tests ${program}/${check})
     endforeach()
   endforeach()
@@ -93,4 +117,43 @@ if(emulator_name MATCHES "^wine")
                      ${PROGRAM_${program}_REPORT} ${CMAKE_CROSSCOMPILING_EMULATOR})
     set_tests_properties(${program}/console-ctrl-z-ends-input PROPERTIES LABELS terminal)
   endforeach()
+endif()
+
+# Windows as its users have it, on wine's console: names typed there, or read from a UTF-8 file, reach the
+# report as UTF-8 and show as typed; Ctrl-C stops the program with no row for an unfinished student.
+if(emulator_name MATCHES "^wine")
+  set(console_sessions "unicode corvalin/names-beyond-ascii" "answers-file corvalin/names-beyond-ascii"
+                       "ctrl-c corvalin/end-of-input/end-at-second-student"
+                       "ctrl-c-read corvalin/end-of-input/end-at-second-student")
+  foreach(entry IN LISTS console_sessions)
+    separate_arguments(fields UNIX_COMMAND "${entry}")
+    list(GET fields 0 way)
+    list(GET fields 1 session)
+    string(REGEX MATCH "^[a-z]+" program ${session})
+    add_test(NAME ${program}/console-${way}
+             COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/terminal/console_typed.py ${way}
+                     $<TARGET_FILE:${program}> ${CMAKE_CURRENT_SOURCE_DIR}/cases/${session}
+                     ${PROGRAM_${program}_REPORT} ${CMAKE_CROSSCOMPILING_EMULATOR})
+    set_tests_properties(${program}/console-${way} PROPERTIES LABELS terminal)
+  endforeach()
+endif()
+
+# The launcher that starts a case's program without the standard handles it leaves out.
+add_executable(start_without tools/case/start_without.cpp)
+
+# A report that another program holds: open without sharing for longer than the program waits, for a
+# moment, and shared but locked.
+add_executable(hold_open tools/case/hold_open.cpp)
+if(emulator_name MATCHES "^wine")
+  foreach(session corvalin/report-in-use corvalin/report-in-use-briefly corvalin/report-locked)
+    string(REGEX MATCH "^[a-z]+" program ${session})
+    string(REGEX MATCH "[a-z-]+$" name ${session})
+    add_test(NAME ${session}
+             COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/case/report_in_use.py
+                     $<TARGET_FILE:${program}> ${CMAKE_CURRENT_SOURCE_DIR}/cases/${session}
+                     ${PROGRAM_${program}_REPORT} $<TARGET_FILE:hold_open> ${CMAKE_CROSSCOMPILING_EMULATOR})
+    set_tests_properties(${session} PROPERTIES LABELS case)
+  endforeach()
+  # Wine lets a write through a range that another handle has locked, where Windows refuses it.
+  set_tests_properties(corvalin/report-locked PROPERTIES DISABLED TRUE)
 endif()

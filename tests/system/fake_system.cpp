@@ -229,11 +229,5 @@ bool outputs_shared()
     return !machine.separate_outputs;
 }
 
-const char* error_text(int error)
-{
-    if (error == error_open_elsewhere)
-        return "it is open in another program";
-    return std::strerror(error);
-}
 
 }  // namespace os

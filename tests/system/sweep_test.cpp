@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "error_words.h"
 #include "fake_system.h"
 #include "programs.h"
 
@@ -162,7 +163,7 @@ protected:
     std::string warning(const char* doing, const char* name, int error) const
     {
         return std::string(tested_program().name) + ": cannot " + doing + " " + name + ": " +
-               os::error_text(error) + "\n";
+               error_words(error) + "\n";
     }
 
     std::string input_;
@@ -178,7 +179,7 @@ TEST_P(Sweep, EveryCallFailedInTurn)
         // One call past the last, too: a fault that is never met must change nothing either.
         for (std::size_t nth = 1; nth <= calls_swept(call, counts_) + 1; ++nth) {
             for (int error : errors_of(call)) {
-                const char* what = error == fake::one_byte ? "one byte / not ready" : os::error_text(error);
+                const char* what = error == fake::one_byte ? "one byte / not ready" : error_words(error);
                 SCOPED_TRACE(testing::Message() << fake::name_of(call) << " call " << nth << ": " << what);
                 Outcome faulty = run(input_, GetParam(), faults_for(call, nth, error));
                 ++runs;

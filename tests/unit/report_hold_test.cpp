@@ -38,7 +38,6 @@ TEST(ReportHold, ASecondRunFindsTheReportHeldAndLeavesItWhole)
     os::Opened second = os::create_report(name);
     EXPECT_EQ(second.file, -1);
     EXPECT_EQ(second.error, os::error_open_elsewhere);
-    EXPECT_STREQ(os::error_text(second.error), "it is open in another program");
     EXPECT_EQ(contents(), "the first run's rows");
 
     // Held only while it is open: the next run makes it afresh.

@@ -22,7 +22,10 @@ A case is a directory holding:
                         open while the case runs: that run is given the answers of `held-input` with its
                         standard input left open, and the case starts once it waits for more; then its
                         input ends, and the report the case checks is the one that run wrote
-  closed      the standard descriptors (0, 1, 2) the program is started without, one a line
+  closed      the standard descriptors (0, 1, 2) the program is started without, one a line (a program
+              built for Windows: the standard handles, left out by the launcher START_WITHOUT names)
+  held-elsewhere  for report_in_use.py only: how many milliseconds another program holds the report open
+              (then `locked`: shared, but locked whole); such a case is indexed `  windows-only: why`
   limits      resource limits the program is started under, one a line:
               fsize BYTES  the largest file it may write (RLIMIT_FSIZE); past it a write fails, EFBIG
               stack BYTES  the most stack it may use (RLIMIT_STACK)
@@ -165,16 +168,42 @@ def prepare(case, work, report):
     return wrapper
 
 
-def run(program, case, report, work, timeout=20, emulator=(), limited=None):
+# Under load, wine now and then fails to start a program at all: nothing is written, and the status is 1.
+# Every program here writes its opening before anything else can go wrong, so a run under the emulator
+# that wrote nothing and ended so is made again, twice at most; any other failure is the program's.
+EMULATOR_STARTS = 3
+
+
+def run_started(command, emulator, **options):
+    """subprocess.run(command, **options), made again while `emulator` (when given) failed to start it."""
+    for attempt in range(EMULATOR_STARTS if emulator else 1):
+        run = subprocess.run(command, **options)
+        if run.returncode != 1 or run.stdout or run.stderr:
+            break
+    return run
+
+
+def run(program, case, report, work, timeout=20, emulator=(), limited=None, before_start=None):
     """Runs the program on the case in the directory `work`, prepared as the case says, through
-    `emulator` (such as wine) when one is given, under the case's limits or those given as `limited`;
-    returns the subprocess.CompletedProcess (raises subprocess.TimeoutExpired when it does not end in
-    time)."""
+    `emulator` (such as wine) when one is given, under the case's limits or those given as `limited`,
+    calling `before_start` with `work` once it is prepared when one is given; returns the
+    subprocess.CompletedProcess (raises subprocess.TimeoutExpired when it does not end in time)."""
     stdin = case_file(case, "input")
     if stdin is None:
         raise ValueError(f"{case}: no input file")
-    command = prepare(case, work, report) + list(emulator) + [os.path.abspath(program)] + arguments(case)
     closed = [int(fd) for fd in read_file(os.path.join(case, "closed"), b"").split()]
+    # A program built for Windows is started without those standard handles by the launcher that
+    # START_WITHOUT names: a descriptor closed under the emulator is not a missing handle.
+    # (The Windows cases name it; any other emulator, a namespace without /dev say, has the descriptors
+    # closed as they are natively.)
+    launcher = []
+    if closed and emulator and "START_WITHOUT" in os.environ:
+        launcher = [os.environ["START_WITHOUT"], "".join(str(fd) for fd in closed)]
+        closed = []
+    command = (prepare(case, work, report) + list(emulator) + launcher + [os.path.abspath(program)] +
+               arguments(case))
+    if before_start:
+        before_start(work)
     if limited is None:
         limited = limits(case)
 
@@ -189,9 +218,9 @@ def run(program, case, report, work, timeout=20, emulator=(), limited=None):
     if read_file(os.path.join(case, "setup"), b"").decode().strip() == "held":
         holder = start_holder([*emulator, os.path.abspath(program)], case, work, report)
     try:
-        return subprocess.run(command, input=stdin, cwd=work, stdout=subprocess.PIPE,
-                              stderr=subprocess.STDOUT if interleaved else subprocess.PIPE, timeout=timeout,
-                              preexec_fn=start_child if closed or limited else None)
+        return run_started(command, emulator, input=stdin, cwd=work, stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT if interleaved else subprocess.PIPE, timeout=timeout,
+                           preexec_fn=start_child if closed or limited else None)
     finally:
         if holder is not None:
             end_holder(holder)

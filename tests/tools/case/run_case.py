@@ -23,15 +23,17 @@ def show(label, expected, actual):
     print(f"  actual:   {actual[start:at + 120]!r}")
 
 
-def check(program, case, report, emulator=(), limited=None):
-    """Runs the case (under `limited` in place of its own limits, when given) and tells, as it prints
-    each difference, whether everything came out as the case says."""
+def check(program, case, report, emulator=(), limited=None, before_run=None):
+    """Runs the case (under `limited` in place of its own limits, when given; calling `before_run`, when
+    given, with the prepared directory just before the program starts) and tells, as it prints each
+    difference, whether everything came out as the case says."""
     expected_status = int(cases.read_file(os.path.join(case, "status"), b"0").decode().strip())
 
     with tempfile.TemporaryDirectory() as work:
         target = os.path.join(work, report)
         try:
-            run = cases.run(program, case, report, work, emulator=emulator, limited=limited)
+            run = cases.run(program, case, report, work, emulator=emulator, limited=limited,
+                            before_start=before_run)
         except subprocess.TimeoutExpired:
             print("the program did not end within 20 seconds")
             return False

@@ -11,6 +11,8 @@ import subprocess
 import sys
 import tempfile
 
+import case as cases
+
 
 def run_example(program, answers, report, emulator=()):
     """Returns a list of what went wrong; empty when the run gives the report."""
@@ -21,7 +23,8 @@ def run_example(program, answers, report, emulator=()):
     problems = []
     with tempfile.TemporaryDirectory() as work:
         try:
-            run = subprocess.run([*emulator, program], input=stdin, cwd=work, capture_output=True, timeout=20)
+            run = cases.run_started([*emulator, program], emulator, input=stdin, cwd=work, capture_output=True,
+                                    timeout=20)
         except subprocess.TimeoutExpired:
             return [f"{program} did not end within 20 seconds"]
         if run.returncode != 0:

@@ -28,11 +28,11 @@ import case as cases
 
 
 
-def run_cut(command, answers, report, limit):
+def run_cut(command, emulator, answers, report, limit):
     """Runs the command on `answers` in a fresh directory: (stdout, stderr, status, report or None)."""
     with tempfile.TemporaryDirectory() as work:
         try:
-            run = subprocess.run(command, input=answers, cwd=work, capture_output=True, timeout=limit)
+            run = cases.run_started(command, emulator, input=answers, cwd=work, capture_output=True, timeout=limit)
         except subprocess.TimeoutExpired:
             return None
         path = os.path.join(work, report)
@@ -61,7 +61,7 @@ def main():
 
     workers = min(16, 2 * (os.cpu_count() or 1))
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-        runs = list(pool.map(lambda cut: run_cut(emulator + [program], answers[:cut], report, limit),
+        runs = list(pool.map(lambda cut: run_cut(emulator + [program], emulator, answers[:cut], report, limit),
                              range(len(answers) + 1)))
 
     faults = []

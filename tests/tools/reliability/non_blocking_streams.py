@@ -4,7 +4,7 @@ answers arrive a line at a time, and standard output is read slowly, so that the
 yet there and output full, and must wait for both instead of taking them as the end or as a failure.
 Standard output, the report, standard error and the exit status must be exactly the case's.
 
-Usage: non_blocking_streams.py PROGRAM CASE_DIR REPORT_NAME
+Usage: non_blocking_streams.py PROGRAM CASE_DIR REPORT_NAME [EMULATOR...]
 """
 import fcntl
 import os
@@ -20,7 +20,8 @@ import case as cases
 
 
 def main():
-    program, case, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
+    # The program is started through the emulator, when one is given.
+    program, case, report = sys.argv[4:] + [os.path.abspath(sys.argv[1])], sys.argv[2], sys.argv[3]
     answers = cases.case_file(case, "input").splitlines(keepends=True)
     expected_stdout = cases.case_file(case, "stdout")
     expected_report = cases.case_file(case, report)
@@ -33,7 +34,7 @@ def main():
     # The smallest pipe there is, so that a block of output fills it.
     fcntl.fcntl(out_write, getattr(fcntl, "F_SETPIPE_SZ", 1031), 4096)
     with tempfile.TemporaryDirectory() as work:
-        process = subprocess.Popen([program], stdin=in_read, stdout=out_write, stderr=subprocess.PIPE, cwd=work)
+        process = subprocess.Popen(program, stdin=in_read, stdout=out_write, stderr=subprocess.PIPE, cwd=work)
         os.close(in_read)
         os.close(out_write)
 

@@ -6,7 +6,7 @@ and the exit status must be 1.
 It is run twice: with all of the case's answers ready at once, and with the answers arriving one line at a
 time, so that the program finds standard output unwritable at its first prompt and must still go on.
 
-Usage: standard_output_full.py PROGRAM CASE_DIR REPORT_NAME
+Usage: standard_output_full.py PROGRAM CASE_DIR REPORT_NAME [EMULATOR...]
 """
 import os
 import subprocess
@@ -35,7 +35,7 @@ def feed(pipe, lines, pause):
 def run(program, answers, report, pause):
     """The program's (stderr, status, report or None), its answers given with `pause` between lines."""
     with tempfile.TemporaryDirectory() as work, open("/dev/full", "wb") as full:
-        process = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=full, stderr=subprocess.PIPE,
+        process = subprocess.Popen(program, stdin=subprocess.PIPE, stdout=full, stderr=subprocess.PIPE,
                                    cwd=work)
         lines = answers.splitlines(keepends=True) if pause else [answers]
         feeder = threading.Thread(target=feed, args=(process.stdin, lines, pause))
@@ -52,10 +52,11 @@ def run(program, answers, report, pause):
 
 
 def main():
-    program, case, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
+    # The program is started through the emulator, when one is given.
+    program, case, report = sys.argv[4:] + [os.path.abspath(sys.argv[1])], sys.argv[2], sys.argv[3]
     answers = cases.case_file(case, "input")
     expected_report = cases.case_file(case, report)
-    warning = f"{os.path.basename(program)}: cannot write standard output: No space left on device\n".encode()
+    warning = f"{os.path.splitext(os.path.basename(sys.argv[1]))[0]}: cannot write standard output: No space left on device\n".encode()
     failures = 0
     for label, pause in (("answers ready at once", 0), ("answers one line at a time", 0.01)):
         stderr, status, kept = run(program, answers, report, pause)

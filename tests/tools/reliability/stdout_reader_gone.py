@@ -13,7 +13,7 @@ The reader goes at three moments, each chosen so that the program has more to wr
                             pipe's capacity; only a case whose output is longer than that is run this way
 The bytes read must be the case's standard output so far.
 
-Usage: stdout_reader_gone.py PROGRAM CASE_DIR REPORT_NAME
+Usage: stdout_reader_gone.py PROGRAM CASE_DIR REPORT_NAME [EMULATOR...]
 """
 import fcntl
 import os
@@ -62,7 +62,7 @@ def run(program, answers, report, close_after):
         input_read, input_write = os.pipe()
         if close_after is None:
             os.close(output_read)
-        process = subprocess.Popen([program], stdin=input_read, stdout=output_write, stderr=subprocess.PIPE,
+        process = subprocess.Popen(program, stdin=input_read, stdout=output_write, stderr=subprocess.PIPE,
                                    cwd=work)
         os.close(output_write)
         os.close(input_read)
@@ -99,11 +99,12 @@ def pipe_capacity():
 
 
 def main():
-    program, case, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
+    # The program is started through the emulator, when one is given.
+    program, case, report = sys.argv[4:] + [os.path.abspath(sys.argv[1])], sys.argv[2], sys.argv[3]
     answers = cases.case_file(case, "input")
     expected_stdout = cases.case_file(case, "stdout")
     expected_report = cases.case_file(case, report)
-    warning = f"{os.path.basename(program)}: cannot write standard output: Broken pipe\n".encode()
+    warning = f"{os.path.splitext(os.path.basename(sys.argv[1]))[0]}: cannot write standard output: Broken pipe\n".encode()
 
     moments = [("before the start", None), ("at the first prompt", cases.first_prompt_end(expected_stdout))]
     if len(expected_stdout) > AMID + pipe_capacity():

@@ -39,15 +39,67 @@ def drain(fd, screen, seconds):
     return True
 
 
-def start(command, work):
+def check_report(work, report, expected, problems):
+    """Adds to `problems` how the report left in `work` differs from `expected`, if it does."""
+    path = os.path.join(work, report)
+    kept = open(path, "rb").read() if os.path.exists(path) else None
+    if kept != expected:
+        problems.append(f"{report}: expected {expected!r}, got {kept!r}")
+
+
+def told(problems):
+    """Prints each of `problems`; returns the exit status of the test."""
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+def start(command, work, answers_file=None):
+    """Starts `command` on a new terminal in `work`, standard input the terminal or `answers_file`; Ctrl-Z
+    and Ctrl-C pass to the program as keys."""
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(work)
         attributes = termios.tcgetattr(0)
         attributes[3] &= ~termios.ISIG
         termios.tcsetattr(0, termios.TCSANOW, attributes)
+        if answers_file:
+            os.dup2(os.open(answers_file, os.O_RDONLY), 0)
+        # Wine's console takes the terminal's bytes in the locale's character set.
+        os.environ["LC_ALL"] = "C.UTF-8"
         os.execvp(command[0], command)
     return pid, fd
+
+
+def wait_still(fd, screen):
+    """Waits until the screen holds still a moment once it shows something (the program waiting for its
+    answer); returns False if the terminal closes."""
+    deadline = time.monotonic() + 20
+    while time.monotonic() < deadline:
+        shown = len(screen)
+        if not drain(fd, screen, 0.3):
+            return False
+        if shown and len(screen) == shown:
+            return True
+    return True
+
+
+def start_shown(starting):
+    """Starts the program by `starting()` (which gives its pid and terminal) and waits until it shows its
+    first question; starts it again when the emulator did not start it at all (the terminal closed with
+    nothing shown and status 1, as case.run_started tells), twice at most. Returns pid, fd and screen."""
+    for attempt in range(cases.EMULATOR_STARTS):
+        pid, fd = starting()
+        screen = bytearray()
+        if wait_still(fd, screen) or screen:
+            break
+        _, waited = os.waitpid(pid, 0)
+        os.close(fd)
+        if os.waitstatus_to_exitcode(waited) != 1:
+            raise SystemExit(f"the program ended at once, status {os.waitstatus_to_exitcode(waited)}")
+    else:
+        raise SystemExit("the emulator did not start the program")
+    return pid, fd, screen
 
 
 def main():
@@ -58,16 +110,7 @@ def main():
     expected_report = cases.case_file(case, report)
 
     with tempfile.TemporaryDirectory() as work:
-        pid, fd = start(emulator + [program], work)
-        screen = bytearray()
-        # The first question is on the screen once it stays still a moment.
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            shown = len(screen)
-            if not drain(fd, screen, 0.3):
-                break
-            if shown and len(screen) == shown:
-                break
+        pid, fd, screen = start_shown(lambda: start(emulator + [program], work))
         for answer in answers:
             os.write(fd, answer + b"\r")
         typed_at = len(screen)
@@ -92,13 +135,8 @@ def main():
             problems.append(f"exit status {os.waitstatus_to_exitcode(status)}, expected 0")
         if thank_you not in screen[typed_at:]:
             problems.append(f"no closing lines after Ctrl-Z; the screen ends {bytes(screen[-300:])!r}")
-        path = os.path.join(work, report)
-        kept = open(path, "rb").read() if os.path.exists(path) else None
-        if kept != expected_report:
-            problems.append(f"{report}: expected {expected_report!r}, got {kept!r}")
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+        check_report(work, report, expected_report, problems)
+    return told(problems)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,615 @@
+// The platform's own system (system_posix.cpp or system_windows.cpp) tested in place, against the real
+// operating system: reports made where a file, a read-only file, a hidden file or a directory already
+// stands, and standard streams that are pipes with and without their other end, left non-blocking, or
+// missing. The fake system stands in for it everywhere else; here the test itself puts a pipe or nothing
+// in place of its own standard streams, makes the calls, and puts its streams back before it checks
+// anything, so that GoogleTest's output is never written into a pipe under test.
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+
+#include "system.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The operating system's own calls, to set up what the seam then meets.
+namespace native {
+
+#ifdef _WIN32
+using Handle = HANDLE;
+const Handle none = nullptr;
+
+struct Pipe {
+    Handle read;
+    Handle write;
+};
+
+Pipe make_pipe()
+{
+    Pipe pipe{};
+    EXPECT_TRUE(CreatePipe(&pipe.read, &pipe.write, nullptr, 0));
+    return pipe;
+}
+
+void close(Handle handle)
+{
+    CloseHandle(handle);
+}
+
+void put(Handle handle, const std::string& bytes)
+{
+    DWORD put = 0;
+    EXPECT_TRUE(WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr));
+}
+
+std::string take(Handle handle, std::size_t size)
+{
+    std::string bytes(size, '\0');
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(handle, bytes.data(), static_cast<DWORD>(size), &got, nullptr));
+    bytes.resize(got);
+    return bytes;
+}
+
+Handle open_for_reading(const char* name)
+{
+    return CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// A handle value that a parent could hand down, but that is open in no process.
+Handle not_open()
+{
+    return reinterpret_cast<Handle>(static_cast<std::intptr_t>(0x7ff0));
+}
+
+void set_non_blocking(Handle handle)
+{
+    DWORD mode = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+    EXPECT_TRUE(SetNamedPipeHandleState(handle, &mode, nullptr, nullptr));
+}
+
+const DWORD std_handles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+
+// Puts `replacement` (or nothing) in place of standard stream `stream`, until destroyed.
+class Swap {
+public:
+    Swap(int stream, Handle replacement) : stream_(stream), saved_(GetStdHandle(std_handles[stream]))
+    {
+        SetStdHandle(std_handles[stream_], replacement);
+        os::start_up();
+    }
+    ~Swap()
+    {
+        SetStdHandle(std_handles[stream_], saved_);
+        os::start_up();
+    }
+
+private:
+    int stream_;
+    Handle saved_;
+};
+#else
+using Handle = int;
+const Handle none = -1;
+
+struct Pipe {
+    Handle read;
+    Handle write;
+};
+
+Pipe make_pipe()
+{
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    return {ends[0], ends[1]};
+}
+
+void close(Handle handle)
+{
+    ::close(handle);
+}
+
+void put(Handle handle, const std::string& bytes)
+{
+    EXPECT_EQ(::write(handle, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+std::string take(Handle handle, std::size_t size)
+{
+    std::string bytes(size, '\0');
+    ssize_t got = ::read(handle, bytes.data(), size);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
+
+Handle open_for_reading(const char* name)
+{
+    return ::open(name, O_RDONLY);
+}
+
+void set_non_blocking(Handle handle)
+{
+    ::fcntl(handle, F_SETFL, ::fcntl(handle, F_GETFL) | O_NONBLOCK);
+}
+
+// Puts `replacement` (or nothing: the stream closed) in place of standard stream `stream`, until destroyed.
+class Swap {
+public:
+    Swap(int stream, Handle replacement) : stream_(stream), saved_(::dup(stream))
+    {
+        if (replacement == none)
+            ::close(stream_);
+        else
+            ::dup2(replacement, stream_);
+        os::start_up();
+    }
+    ~Swap()
+    {
+        ::dup2(saved_, stream_);
+        ::close(saved_);
+    }
+
+private:
+    int stream_;
+    int saved_;
+};
+#endif
+
+}  // namespace native
+
+// Each test runs in a directory of its own, where the report is made.
+class InPlace : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        os::start_up();
+        saved_ = fs::current_path();
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+        for (char& c : name) {
+            if (c == '/')
+                c = '-';
+        }
+        directory_ = fs::temp_directory_path() / ("system-test-" + name);
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+        fs::current_path(directory_);
+    }
+    void TearDown() override
+    {
+        fs::current_path(saved_);
+        std::error_code ignored;
+        fs::permissions(directory_ / report, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(directory_, ignored);
+    }
+
+    static constexpr const char* report = "Stugrade.txt";
+
+private:
+    fs::path saved_;
+    fs::path directory_;
+};
+
+std::string contents(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void make_file(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// What stands in the report's place before it is made.
+enum class Setup { nothing, existing, read_only, hidden, directory };
+
+struct ReportCase {
+    const char* what;
+    Setup setup;
+    int error;         // of create_report
+    std::string left;  // what the file holds afterwards
+};
+
+void PrintTo(const ReportCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+const ReportCase report_cases[] = {
+    {"a new report", Setup::nothing, 0, "Lee, Ann\t3"},
+    {"an existing report emptied", Setup::existing, 0, "Lee, Ann\t3"},
+    {"a read-only file left as it is", Setup::read_only, EACCES, "Old, Row\t4\r\n"},
+    {"a hidden file emptied, and still hidden", Setup::hidden, 0, "Lee, Ann\t3"},
+    {"a directory in the report's place", Setup::directory, EISDIR, ""},
+};
+
+class Report : public InPlace, public testing::WithParamInterface<ReportCase> {};
+
+TEST_P(Report, IsMadeOrRefusedAsTheFileInItsPlaceAllows)
+{
+    const ReportCase& c = GetParam();
+    if (c.setup == Setup::directory)
+        fs::create_directory(report);
+    else if (c.setup != Setup::nothing)
+        make_file(report, "Old, Row\t4\r\n");
+    if (c.setup == Setup::read_only)
+        fs::permissions(report, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+#ifdef _WIN32
+    if (c.setup == Setup::hidden) {
+        ASSERT_TRUE(SetFileAttributesA(report, FILE_ATTRIBUTE_HIDDEN));
+    }
+#endif
+
+    os::Opened opened = os::create_report(report);
+    ASSERT_EQ(opened.error, c.error);
+    if (c.error == 0) {
+        ASSERT_GT(opened.file, os::standard_error);
+        EXPECT_FALSE(os::is_terminal(opened.file));
+        std::string row = "Lee, Ann\t3";
+        os::Moved wrote = os::write(opened.file, row.data(), row.size());
+        EXPECT_EQ(wrote.bytes, row.size());
+        EXPECT_EQ(wrote.error, 0);
+        EXPECT_EQ(os::close_report(opened.file), 0);
+    } else {
+        EXPECT_EQ(opened.file, -1);
+    }
+    if (c.setup != Setup::directory) {
+        EXPECT_EQ(contents(report), c.left);
+    }
+#ifdef _WIN32
+    if (c.setup == Setup::hidden) {
+        EXPECT_TRUE(GetFileAttributesA(report) & FILE_ATTRIBUTE_HIDDEN);
+    }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(InPlace, Report, testing::ValuesIn(report_cases));
+
+TEST_F(InPlace, ReportInAFolderThatDoesNotExistIsRefused)
+{
+    os::Opened opened = os::create_report("no-such-folder/Stugrade.txt");
+    EXPECT_EQ(opened.error, ENOENT);
+    EXPECT_EQ(opened.file, -1);
+}
+
+// What a read of standard input gives, taken while the pipe stands in its place.
+struct Read {
+    bool ready;
+    os::Moved moved;
+    std::string bytes;
+};
+
+Read read_standard_input(native::Handle replacement, std::size_t size = 64)
+{
+    native::Swap swap(os::standard_input, replacement);
+    Read read{os::input_ready(), {}, std::string(size, '\0')};
+    read.moved = os::read_input(read.bytes.data(), size);
+    read.bytes.resize(read.moved.bytes);
+    return read;
+}
+
+TEST_F(InPlace, InputPipeWithItsWriterGivesWhatWasWritten)
+{
+    native::Pipe pipe = native::make_pipe();
+    native::put(pipe.write, "3\nA\n");
+    Read read = read_standard_input(pipe.read);
+    native::close(pipe.write);
+    native::close(pipe.read);
+    EXPECT_TRUE(read.ready);
+    EXPECT_EQ(read.moved.error, 0);
+    EXPECT_EQ(read.bytes, "3\nA\n");
+}
+
+TEST_F(InPlace, InputPipeWithoutItsWriterEnds)
+{
+    native::Pipe pipe = native::make_pipe();
+    native::put(pipe.write, "3\n");
+    native::close(pipe.write);
+    Read first;
+    Read second;
+    {
+        native::Swap swap(os::standard_input, pipe.read);
+        char buffer[64];
+        first.moved = os::read_input(buffer, sizeof buffer);
+        first.bytes.assign(buffer, first.moved.bytes);
+        second.ready = os::input_ready();
+        second.moved = os::read_input(buffer, sizeof buffer);
+    }
+    native::close(pipe.read);
+    EXPECT_EQ(first.bytes, "3\n");
+    EXPECT_TRUE(second.ready);
+    EXPECT_EQ(second.moved.bytes, 0u);
+    EXPECT_EQ(second.moved.error, 0);
+}
+
+TEST_F(InPlace, InputPipeWithNothingYetIsNotReady)
+{
+    native::Pipe pipe = native::make_pipe();
+    bool ready;
+    {
+        native::Swap swap(os::standard_input, pipe.read);
+        ready = os::input_ready();
+    }
+    native::close(pipe.write);
+    native::close(pipe.read);
+    EXPECT_FALSE(ready);
+}
+
+TEST_F(InPlace, NonBlockingInputPipeIsWaitedFor)
+{
+    native::Pipe pipe = native::make_pipe();
+    native::set_non_blocking(pipe.read);
+    os::Moved empty;
+    int waited;
+    Read later;
+    {
+        native::Swap swap(os::standard_input, pipe.read);
+        char buffer[64];
+        empty = os::read_input(buffer, sizeof buffer);
+        std::thread writer([&pipe] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            native::put(pipe.write, "5\n");
+        });
+        waited = os::wait_for_input();
+        later.moved = os::read_input(buffer, sizeof buffer);
+        later.bytes.assign(buffer, later.moved.bytes);
+        writer.join();
+    }
+    native::close(pipe.write);
+    native::close(pipe.read);
+    EXPECT_EQ(empty.bytes, 0u);
+    EXPECT_EQ(empty.error, EAGAIN);
+    EXPECT_EQ(waited, 0);
+    EXPECT_EQ(later.bytes, "5\n");
+}
+
+TEST_F(InPlace, NonBlockingInputPipeWhoseWriterGoesEnds)
+{
+    native::Pipe pipe = native::make_pipe();
+    native::set_non_blocking(pipe.read);
+    int waited;
+    os::Moved end;
+    {
+        native::Swap swap(os::standard_input, pipe.read);
+        std::thread writer([&pipe] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            native::close(pipe.write);
+        });
+        waited = os::wait_for_input();
+        writer.join();
+        char buffer[64];
+        end = os::read_input(buffer, sizeof buffer);
+    }
+    native::close(pipe.read);
+    EXPECT_EQ(waited, 0);
+    EXPECT_EQ(end.bytes, 0u);
+    EXPECT_EQ(end.error, 0);
+}
+
+TEST_F(InPlace, MissingStandardInputReadsAsEmpty)
+{
+    Read read = read_standard_input(native::none);
+    int waited;
+    {
+        native::Swap swap(os::standard_input, native::none);
+        waited = os::wait_for_input();
+    }
+    EXPECT_TRUE(read.ready);
+    EXPECT_EQ(read.moved.bytes, 0u);
+    EXPECT_EQ(read.moved.error, 0);
+    EXPECT_EQ(waited, 0);
+}
+
+TEST_F(InPlace, InputFileIsReadyAndGivesItsBytes)
+{
+    make_file("answers.txt", "1\nAnn\n");
+    native::Handle file = native::open_for_reading("answers.txt");
+    Read read = read_standard_input(file);
+    int waited;
+    {
+        native::Swap swap(os::standard_input, file);
+        waited = os::wait_for_input();
+    }
+    native::close(file);
+    EXPECT_TRUE(read.ready);
+    EXPECT_EQ(read.bytes, "1\nAnn\n");
+    EXPECT_EQ(waited, 0);
+}
+
+// Standard input open for writing only: a read refused, told as a right denied on Windows (where it is
+// ERROR_ACCESS_DENIED, as for a right taken away on a network share), as a bad descriptor on POSIX.
+TEST_F(InPlace, InputOpenOnlyForWritingIsRefused)
+{
+    native::Pipe pipe = native::make_pipe();
+    os::Moved read;
+    {
+        native::Swap swap(os::standard_input, pipe.write);
+        char buffer[64];
+        read = os::read_input(buffer, sizeof buffer);
+    }
+    native::close(pipe.write);
+    native::close(pipe.read);
+    EXPECT_EQ(read.bytes, 0u);
+#ifdef _WIN32
+    EXPECT_EQ(read.error, EACCES);
+#else
+    EXPECT_EQ(read.error, EBADF);
+#endif
+}
+
+#ifdef _WIN32
+// A device that is neither a console nor a pipe (NUL) may make a read wait, and reads as empty.
+TEST_F(InPlace, InputDeviceMayWaitAndReadsAsEmpty)
+{
+    native::Handle device = native::open_for_reading("NUL");
+    Read read = read_standard_input(device);
+    native::close(device);
+    EXPECT_FALSE(read.ready);
+    EXPECT_EQ(read.moved.bytes, 0u);
+}
+
+// A standard handle handed down but open in no process is none: the report made later cannot take its
+// place, and standard input reads as empty.
+TEST_F(InPlace, StandardInputNotOpenInTheProcessIsNone)
+{
+    Read read = read_standard_input(native::not_open());
+    EXPECT_TRUE(read.ready);
+    EXPECT_EQ(read.moved.bytes, 0u);
+    EXPECT_EQ(read.moved.error, 0);
+}
+#endif
+
+// What writes to standard output or error give, taken while `replacement` stands in its place.
+os::Moved write_standard(os::File stream, native::Handle replacement)
+{
+    native::Swap swap(stream, replacement);
+    return os::write(stream, "Lee\n", 4);
+}
+
+TEST_F(InPlace, OutputPipeWithoutItsReaderIsABrokenPipe)
+{
+    native::Pipe pipe = native::make_pipe();
+    native::close(pipe.read);
+    os::Moved wrote = write_standard(os::standard_output, pipe.write);
+    native::close(pipe.write);
+    EXPECT_EQ(wrote.bytes, 0u);
+    EXPECT_EQ(wrote.error, EPIPE);
+}
+
+TEST_F(InPlace, OutputPipeWithItsReaderTakesTheBytes)
+{
+    native::Pipe pipe = native::make_pipe();
+    os::Moved wrote = write_standard(os::standard_output, pipe.write);
+    bool terminal;
+    {
+        native::Swap swap(os::standard_output, pipe.write);
+        terminal = os::is_terminal(os::standard_output);
+    }
+    native::close(pipe.write);
+    EXPECT_EQ(wrote.bytes, 4u);
+    EXPECT_EQ(native::take(pipe.read, 16), "Lee\n");
+    native::close(pipe.read);
+    EXPECT_FALSE(terminal);
+}
+
+TEST_F(InPlace, MissingStandardOutputRefusesWritesAndMissingStandardErrorTakesThem)
+{
+    os::Moved output = write_standard(os::standard_output, native::none);
+    os::Moved error = write_standard(os::standard_error, native::none);
+    EXPECT_EQ(output.bytes, 0u);
+    EXPECT_EQ(output.error, EBADF);
+    EXPECT_EQ(error.bytes, 4u);
+    EXPECT_EQ(error.error, 0);
+}
+
+TEST_F(InPlace, FullNonBlockingOutputPipeIsWaitedFor)
+{
+    native::Pipe pipe = native::make_pipe();
+    native::set_non_blocking(pipe.write);
+    os::Moved full{1, 0};
+    std::size_t written = 0;
+    int waited;
+    std::size_t drained = 0;
+    {
+        native::Swap swap(os::standard_output, pipe.write);
+        std::string block(4096, 'x');
+        // Bounded: a pipe holds far less than this.
+        for (int writes = 0; writes < 4096 && full.error == 0; ++writes) {
+            full = os::write(os::standard_output, block.data(), block.size());
+            written += full.bytes;
+        }
+        std::thread reader([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            drained = native::take(pipe.read, 65536).size();
+        });
+        waited = os::wait_for_output(os::standard_output);
+        reader.join();
+    }
+    native::close(pipe.write);
+    native::close(pipe.read);
+    EXPECT_EQ(full.error, EAGAIN);
+    EXPECT_GT(written, 0u);
+    EXPECT_EQ(waited, 0);
+    EXPECT_GT(drained, 0u);
+}
+
+#ifdef _WIN32
+// A message longer than the read's buffer, on a pipe read a message at a time: the bytes read are kept
+// and the rest comes with the next read.
+TEST_F(InPlace, MessagePipeLongerThanTheBufferKeepsTheBytesRead)
+{
+    const char* name = R"(\\.\pipe\system-test-message-pipe)";
+    HANDLE server = CreateNamedPipeA(name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_WAIT, 1, 4096, 4096, 0,
+                                     nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    HANDLE client = CreateFileA(name, GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(client, INVALID_HANDLE_VALUE);
+    DWORD mode = PIPE_READMODE_MESSAGE;
+    ASSERT_TRUE(SetNamedPipeHandleState(client, &mode, nullptr, nullptr));
+    native::put(server, "Lee, Ann\n");
+    Read first;
+    Read rest;
+    {
+        native::Swap swap(os::standard_input, client);
+        char buffer[16];
+        first.moved = os::read_input(buffer, 4);
+        first.bytes.assign(buffer, first.moved.bytes);
+        rest.moved = os::read_input(buffer, sizeof buffer);
+        rest.bytes.assign(buffer, rest.moved.bytes);
+    }
+    CloseHandle(client);
+    CloseHandle(server);
+    EXPECT_EQ(first.moved.error, 0);
+    EXPECT_EQ(first.bytes, "Lee,");
+    EXPECT_EQ(rest.bytes, " Ann\n");
+}
+
+// A report held open without sharing, as a spreadsheet holds the file it shows, is waited for about a
+// second and then told as open in another program; one let go within that time is made.
+TEST_F(InPlace, ReportHeldByAnotherProgramIsWaitedForThenTold)
+{
+    HANDLE held = CreateFileA(report, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    auto start = std::chrono::steady_clock::now();
+    os::Opened opened = os::create_report(report);
+    auto waited = std::chrono::steady_clock::now() - start;
+    CloseHandle(held);
+    EXPECT_EQ(opened.error, os::error_open_elsewhere);
+    EXPECT_EQ(opened.file, -1);
+    EXPECT_GE(waited, std::chrono::milliseconds(900));
+    EXPECT_LT(waited, std::chrono::seconds(3));
+
+    held = CreateFileA(report, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread letting_go([held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        CloseHandle(held);
+    });
+    opened = os::create_report(report);
+    letting_go.join();
+    EXPECT_EQ(opened.error, 0);
+    if (opened.error == 0) {
+        EXPECT_EQ(os::close_report(opened.file), 0);
+    }
+}
+#endif
+
+}  // namespace
