@@ -1,5 +1,6 @@
-# What the Windows .zip holds, in one folder as it unpacks: the programs, README.txt and each manual page
-# rendered as plain text, the texts with Windows' line breaks (carriage return and line feed).
+# What the Windows .zip holds, in one folder as it unpacks: the programs, README.txt (written for the
+# programs' Windows users), each manual page rendered as plain text, the texts with Windows' line breaks
+# (carriage return and line feed), and the example answer files with their reports.
 find_program(GROFF groff)
 if(NOT GROFF)
   message(FATAL_ERROR "groff renders the manual pages as text for the Windows package: install groff-base")
@@ -7,10 +8,10 @@ endif()
 
 set(text_dir ${PROJECT_BINARY_DIR}/windows-texts)
 set(to_text ${CMAKE_CURRENT_LIST_DIR}/windows-text.cmake)
+set(readme ${PROJECT_SOURCE_DIR}/cmake/windows/README.txt)
 add_custom_command(OUTPUT ${text_dir}/README.txt
-                   COMMAND ${CMAKE_COMMAND} -D SOURCE=${PROJECT_SOURCE_DIR}/README.md -D OUTPUT=${text_dir}/README.txt
-                           -P ${to_text}
-                   DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${to_text})
+                   COMMAND ${CMAKE_COMMAND} -D SOURCE=${readme} -D OUTPUT=${text_dir}/README.txt -P ${to_text}
+                   DEPENDS ${readme} ${to_text})
 set(texts ${text_dir}/README.txt)
 foreach(program IN LISTS PROGRAMS)
   if(TARGET ${program})
@@ -25,3 +26,5 @@ foreach(program IN LISTS PROGRAMS)
 endforeach()
 add_custom_target(windows_texts ALL DEPENDS ${texts})
 install(FILES ${texts} DESTINATION .)
+# The answer files and reports as they are: the programs read and write these very bytes.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples)

@@ -1,7 +1,8 @@
 # Writes SOURCE to OUTPUT as text for Windows: a manual page rendered by GROFF as plain text (no bold or
-# underline by overstriking), or any other text as it is; with carriage return and line feed between
-# lines, and in UTF-8 marked as such by a byte order mark when it is not plain ASCII, so that Notepad
-# reads it right whatever the system's code page.
+# underline by overstriking, and its hyphens, minus signs and quotes as the ASCII ones a user types, so that
+# an option or a command copied from it works), or any other text as it is; with carriage return and line
+# feed between lines, and in UTF-8 marked as such by a byte order mark when it is not plain ASCII, so that
+# Notepad reads it right whatever the system's code page.
 #   cmake [-D GROFF=groff] -D SOURCE=file -D OUTPUT=file -P windows-text.cmake
 if(GROFF)
   execute_process(COMMAND ${GROFF} -man -Tutf8 -P-cbou ${SOURCE} OUTPUT_VARIABLE text ERROR_VARIABLE problems
@@ -9,6 +10,11 @@ if(GROFF)
   if(NOT status EQUAL 0 OR problems)
     message(FATAL_ERROR "groff on ${SOURCE} (${status}): ${problems}")
   endif()
+  foreach(pair IN ITEMS "‐;-" "−;-" "‘;'" "’;'" "“;\"" "”;\"")
+    list(GET pair 0 typeset)
+    list(GET pair 1 typed)
+    string(REPLACE "${typeset}" "${typed}" text "${text}")
+  endforeach()
 else()
   file(READ ${SOURCE} text)
 endif()

@@ -1,6 +1,7 @@
 #include "arguments.h"
 
 #include "console.h"
+#include "system.h"
 #include "warnings.h"
 
 namespace {
@@ -8,7 +9,7 @@ namespace {
 // What all programs share, around the program's name in the examples of notes, and its own notes.
 constexpr std::string_view shared_help_options_and_notes =
     "\n"
-    "  -h, --help  show this help and exit\n"
+    "  -h, --help  show this help and exit (on Windows, /? as well)\n"
     "  --version   show the version and exit\n"
     "  --          end the options\n"
     "\n"
@@ -28,6 +29,10 @@ constexpr std::string_view example_read_as = ": line 7: '8O' read as 8\n";
 constexpr std::string_view shared_help_end =
     "Input that starts with a byte order mark is read without it, and input in\n"
     "UTF-16 (either byte order, as the mark tells) as its UTF-8.\n"
+    "\n"
+    "To end the input while typing, press Ctrl-D at the start of a line (on a\n"
+    "Windows console, Ctrl-Z and then Enter): the dialogue ends as at the end of\n"
+    "an answer file, and every result already complete is kept.\n"
     "\n"
     "Exit status: 0 if all went well; 1 if the report or standard output could not\n"
     "be written or standard input could not be read (a warning on standard error\n"
@@ -56,16 +61,19 @@ Start take_arguments(int argc, const char* const argv[], const Usage& usage, con
 {
     std::string_view option;
     bool options_ended = false;
+    const char* native_help = os::native_help_option();
     for (int i = 1; i < argc; ++i) {
-        std::string_view argument = argv[i];
-        if (argument == end_of_options && !options_ended) {
+        std::string_view given = argv[i];
+        if (given == end_of_options && !options_ended) {
             options_ended = true;
             continue;
         }
+        // The platform's own way of asking for help (/? on Windows) asks for the same help.
+        std::string_view argument = native_help && given == native_help ? help_option : given;
         bool known = argument == help_option || argument == short_help_option || argument == version_option;
         // The programs take no other argument, and one option at most.
         if (options_ended || !known || !option.empty())
-            return usage_error(usage, argument);
+            return usage_error(usage, given);
         option = argument;
     }
     if (option.empty())

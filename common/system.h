@@ -66,6 +66,10 @@ Opened create_report(const char* name);
 // that the last of its writes met.
 int close_report(File file);
 
+// The option by which this platform's programs are asked for their help besides -h and --help: "/?" on
+// Windows, none (null) elsewhere.
+const char* native_help_option() noexcept;
+
 // Tells whether `file` is a terminal (a console window) that a person reads or types on. A standard stream
 // is asked once, as it stays what it is for the whole run.
 bool is_terminal(File file);

@@ -133,6 +133,11 @@ int close_report(File file)
     return removed ? error_removed : error;
 }
 
+const char* native_help_option() noexcept
+{
+    return nullptr;
+}
+
 bool is_terminal(File file)
 {
     if (file < standard_input || file > standard_error)

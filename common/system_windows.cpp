@@ -398,6 +398,11 @@ int close_report(File file)
     return removed ? error_removed : 0;
 }
 
+const char* native_help_option() noexcept
+{
+    return "/?";
+}
+
 bool is_terminal(File file)
 {
     // A standard stream stays what it is for the whole run: asked once.

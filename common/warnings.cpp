@@ -19,6 +19,8 @@ Output* console_screen = nullptr;
 bool any_failure = false;
 // Standard error is another file than standard output: notes may wait for the console's next block.
 bool notes_wait = false;
+// Whether a note has been told yet in this run.
+bool any_note = false;
 
 // Writes the line of `parts` to `stream`, leaving it in its buffer.
 void put_line(Output& stream, std::initializer_list<std::string_view> parts)
@@ -37,6 +39,7 @@ void start_warnings(const char* name, Output& screen)
     console_screen = &screen;
     any_failure = false;
     notes_wait = !os::outputs_shared();
+    any_note = false;
     error_output.restart();
 }
 
@@ -90,6 +93,11 @@ void note(std::initializer_list<std::string_view> parts)
         warn(parts);
         return;
     }
+    // The console's text before the first note is written out first, as without waiting: a console that
+    // cannot be written is then told ahead of every note, however the input comes.
+    if (!any_note && console_screen)
+        console_screen->flush();
+    any_note = true;
     put_line(error_output, parts);
 }
 

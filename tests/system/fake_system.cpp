@@ -27,6 +27,7 @@ struct Machine {
     std::string screen;
     bool terminal[3] = {};
     bool separate_outputs = false;
+    const char* native_help_option = nullptr;
     std::size_t counts[std::size(all_calls)] = {};
     std::vector<Fault> faults;
     std::optional<os::File> fault_met;
@@ -98,6 +99,11 @@ void inject(const Fault& fault)
 std::optional<os::File> fault_met()
 {
     return machine.fault_met;
+}
+
+void set_native_help_option(const char* option)
+{
+    machine.native_help_option = option;
 }
 
 void set_separate_outputs(bool separate)
@@ -222,6 +228,11 @@ int close_report(File file)
 bool is_terminal(File file)
 {
     return file >= 0 && file <= 2 && machine.terminal[file];
+}
+
+const char* native_help_option() noexcept
+{
+    return machine.native_help_option;
 }
 
 bool outputs_shared()

@@ -48,6 +48,9 @@ std::optional<os::File> fault_met();
 // Makes `file` a terminal, or not.
 void set_terminal(os::File file, bool terminal);
 
+// Makes `option` (or none, as at the start) the platform's own option that asks for help.
+void set_native_help_option(const char* option);
+
 // Makes standard output and standard error two files, or one (as they are at the start).
 void set_separate_outputs(bool separate);
 

@@ -613,3 +613,18 @@ TEST_F(InPlace, ReportHeldByAnotherProgramIsWaitedForThenTold)
 #endif
 
 }  // namespace
+
+namespace {
+
+// Windows programs are asked for their help with /? too; elsewhere no option is the platform's own.
+TEST(NativeHelpOption, IsSlashQuestionMarkOnWindowsAlone)
+{
+#ifdef _WIN32
+    ASSERT_NE(os::native_help_option(), nullptr);
+    EXPECT_STREQ(os::native_help_option(), "/?");
+#else
+    EXPECT_EQ(os::native_help_option(), nullptr);
+#endif
+}
+
+}  // namespace

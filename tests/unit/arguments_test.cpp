@@ -19,7 +19,7 @@ const Usage tester_usage{"tester", "Usage: tester [-h | --help | --version]\nA p
 const std::string usage_line = "; usage: tester [-h | --help | --version]\n";
 const std::string help_text = "Usage: tester [-h | --help | --version]\nA program under test.\n"
                               "\n"
-                              "  -h, --help  show this help and exit\n"
+                              "  -h, --help  show this help and exit (on Windows, /? as well)\n"
                               "  --version   show the version and exit\n"
                               "  --          end the options\n"
                               "\n"
@@ -38,6 +38,10 @@ const std::string help_text = "Usage: tester [-h | --help | --version]\nA progra
                               "  tester: line 9: a limit of the tester reached\n"
                               "Input that starts with a byte order mark is read without it, and input in\n"
                               "UTF-16 (either byte order, as the mark tells) as its UTF-8.\n"
+                              "\n"
+                              "To end the input while typing, press Ctrl-D at the start of a line (on a\n"
+                              "Windows console, Ctrl-Z and then Enter): the dialogue ends as at the end of\n"
+                              "an answer file, and every result already complete is kept.\n"
                               "\n"
                               "Exit status: 0 if all went well; 1 if the report or standard output could not\n"
                               "be written or standard input could not be read (a warning on standard error\n"
@@ -150,6 +154,41 @@ TEST(Arguments, AnythingElseIsAUsageErrorNamingTheArgument)
         EXPECT_EQ(outcome.start.status, 2);
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, "tester: unexpected argument '" + c.named + "'" + usage_line);
+    }
+}
+
+// Where the platform has a way of its own to ask for help (/? on Windows), it gives the same help; where
+// it has none, /? is an argument like any other.
+TEST(Arguments, ThePlatformsOwnHelpOptionGivesTheSameHelp)
+{
+    const std::string help = run({"--help"}).out;
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* native;
+        int status;
+        const char* out;    // null: the help
+        const char* named;  // what the usage error names, if any
+    };
+    const Case cases[] = {
+        {{"/?"}, "/?", 0, nullptr, nullptr},
+        {{"/?"}, nullptr, 2, "", "/?"},
+        {{"/?", "/?"}, "/?", 2, "", "/?"},
+        {{"--", "/?"}, "/?", 2, "", "/?"},
+        {{"/h"}, "/?", 2, "", "/h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.arguments.back() << (c.native ? " with /?" : " without"));
+        std::vector<const char*> argv{"tester"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        fake::start("");
+        fake::set_native_help_option(c.native);
+        start_console("tester");
+        Start start = take_arguments(static_cast<int>(argv.size()), argv.data(), tester_usage, {"Tested package", "9.8.7"});
+        EXPECT_FALSE(start.go_on);
+        EXPECT_EQ(start.status, c.status);
+        EXPECT_EQ(fake::written(os::standard_output), c.out ? std::string(c.out) : help);
+        EXPECT_EQ(fake::written(os::standard_error),
+                  c.named ? "tester: unexpected argument '" + std::string(c.named) + "'" + usage_line : "");
     }
 }
 

@@ -205,9 +205,10 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
 }
 
 // Where standard error is a file of its own, no order between it and the console shows: the notes on the
-// answers wait for the console's next block, so that many notes cost few writes. A warning still goes out
-// at once, after the notes told before it. Where the two share a file, each note goes out at once, after
-// the console text before it.
+// answers wait for the console's next block, so that many notes cost few writes (the console's text before
+// the first note is written out then, so that a console that cannot be written is told ahead of every
+// note). A warning still goes out at once, after the notes told before it. Where the two share a file,
+// each note goes out at once, after the console text before it.
 TEST_F(OutputTest, NotesWaitForTheConsolesBlockOnlyWhereStandardErrorIsAFileOfItsOwn)
 {
     for (bool separate : {true, false}) {
@@ -223,7 +224,8 @@ TEST_F(OutputTest, NotesWaitForTheConsolesBlockOnlyWhereStandardErrorIsAFileOfIt
         }
         EXPECT_EQ(fake::written(os::standard_error), separate ? "" : notes);
         std::size_t writes = fake::calls(Call::write);
-        EXPECT_EQ(writes, separate ? 0u : 2000u);  // each note after the console text before it
+        EXPECT_EQ(writes, separate ? 1u : 2000u);  // each note after the console text before it
+        EXPECT_EQ(fake::written(os::standard_output).substr(0, 9), "\nPrompt: ");
         console << std::string(64 * 1024, '.');    // the console's first block goes out, and the notes
         EXPECT_EQ(fake::written(os::standard_error), notes);
         warn({"a warning"});

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Packages a Windows build with cpack into a fresh directory and checks the .zip as a user of it finds it:
-one folder holding each program's .exe, README.txt and each manual page as plain text, the texts with
-carriage return and line feed between lines and, when not plain ASCII, in UTF-8 with a byte order mark;
-and, unpacked, each program shows its --version and gives
-its example's report.
+one folder holding each program's .exe, README.txt (the one written for Windows users) and each manual page
+as plain text with ASCII hyphens and quotes, the texts with carriage return and line feed between lines
+and, when not plain ASCII, in UTF-8 with a byte order mark, and the examples folder with each answer file
+and report byte for byte; and, unpacked, each program shows its --version, its help with /?, and gives its
+example's report, run from the examples folder it comes with.
 
 Usage: check_windows_package.py CPACK BUILD_DIR PACKAGE_NAME VERSION TITLE SOURCE_DIR PROGRAM=REPORT...
                                 [-- EMULATOR...]
@@ -49,6 +50,10 @@ def page_problems(name, program, text):
         problems.append(f"{name} holds backspaces or escapes")
     if not lines[0].startswith(f"{program.upper()}(1)") or "NAME" not in lines or "EXIT STATUS" not in lines:
         problems.append(f"{name} is not the manual page of {program}: {lines[:5]!r}")
+    # What a user copies from it must work when typed: the hyphens of options, the quotes.
+    typeset = [c for c in "\u2010\u2011\u2212\u2018\u2019\u201c\u201d" if c in "".join(lines)]
+    if typeset:
+        problems.append(f"{name} holds typeset characters {typeset!r} in place of ASCII ones")
     return problems
 
 
@@ -73,15 +78,21 @@ def check_contents(archive, folder, programs, source):
                 problems += page_problems(f"{program}.txt", program, page)
         readme = member("README.txt")
         if readme is not None:
-            with open(os.path.join(source, "README.md"), "rb") as f:
+            with open(os.path.join(source, "cmake", "windows", "README.txt"), "rb") as f:
                 expected = as_windows_text(f.read())
             if readme != expected:
-                problems.append("README.txt is not README.md as a text for Windows")
+                problems.append("README.txt is not cmake/windows/README.txt as a text for Windows")
+        for example in sorted(os.listdir(os.path.join(source, "examples"))):
+            held = member(f"examples/{example}")
+            with open(os.path.join(source, "examples", example), "rb") as f:
+                if held is not None and held != f.read():
+                    problems.append(f"examples/{example} in the .zip is not the one in the checkout")
     return problems
 
 
-def check_programs(unpacked, programs, version, title, examples, emulator):
+def check_programs(unpacked, programs, version, title, emulator):
     problems = []
+    examples = os.path.join(unpacked, "examples")
     for program, report in programs.items():
         executable = os.path.join(unpacked, f"{program}.exe")
         with tempfile.TemporaryDirectory() as work:
@@ -89,6 +100,10 @@ def check_programs(unpacked, programs, version, title, examples, emulator):
             if (run.returncode, run.stdout, run.stderr) != (0, f"{program} ({title}) {version}\n".encode(), b""):
                 problems.append(f"{program} --version: status {run.returncode}, output {run.stdout!r}, "
                                 f"errors {run.stderr!r}")
+            help_asked = [subprocess.run([*emulator, executable, option], cwd=work, capture_output=True,
+                                         timeout=60) for option in ("--help", "/?")]
+            if help_asked[1].returncode != 0 or help_asked[1].stdout != help_asked[0].stdout:
+                problems.append(f"{program} /?: status {help_asked[1].returncode}, not the help of --help")
         problems += [f"{program} on its example: {problem}" for problem in
                      run_example(executable, os.path.join(examples, f"{program}-answers.txt"),
                                  os.path.join(examples, report), emulator)]
@@ -120,8 +135,7 @@ def main():
         with tempfile.TemporaryDirectory() as unpacked:
             with zipfile.ZipFile(archive) as zipped:
                 zipped.extractall(unpacked)
-            problems += check_programs(os.path.join(unpacked, folder), programs, version, title,
-                                       os.path.join(source, "examples"), emulator)
+            problems += check_programs(os.path.join(unpacked, folder), programs, version, title, emulator)
     for problem in problems:
         print(problem)
     return 1 if problems else 0

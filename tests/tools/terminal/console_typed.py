@@ -26,6 +26,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "case"))
+import case as cases
 from console_ctrl_z import check_report, drain, start, start_shown, told, wait_still
 
 STATUS_CONTROL_C_EXIT = 0xC000013A
@@ -74,18 +75,20 @@ def result_lines(stdout):
 def main():
     way, program, case, report = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3], sys.argv[4]
     emulator = sys.argv[5:]
-    input_path = os.path.join(case, "input")
-    with open(input_path, "rb") as f:
-        answers = f.read().splitlines()
-    with open(os.path.join(case, "stdout"), "rb") as f:
-        stdout = f.read()
-    with open(os.path.join(case, report), "rb") as f:
-        expected_report = f.read()
+    # The case's files, recipes built.
+    answers_text = cases.case_file(case, "input")
+    answers = answers_text.splitlines()
+    stdout = cases.case_file(case, "stdout")
+    expected_report = cases.case_file(case, report)
     thank_you = stdout.rstrip(b"\n").split(b"\n")[-2].rstrip()
 
     problems = []
-    with tempfile.TemporaryDirectory() as work:
-        answers_file = os.path.abspath(input_path) if way == "answers-file" else None
+    with tempfile.TemporaryDirectory() as work, tempfile.TemporaryDirectory() as given:
+        answers_file = None
+        if way == "answers-file":
+            answers_file = os.path.join(given, "answers.txt")
+            with open(answers_file, "wb") as f:
+                f.write(answers_text)
         pid, fd, screen = start_shown(lambda: start(emulator + [program], work, answers_file))
         if way != "answers-file":
             for answer in answers:
