@@ -72,6 +72,11 @@ Handle open_for_reading(const char* name)
     return CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
+Handle open_for_writing(const char* name)
+{
+    return CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_ALWAYS, 0, nullptr);
+}
+
 // A handle value that a parent could hand down, but that is open in no process.
 Handle not_open()
 {
@@ -141,6 +146,11 @@ std::string take(Handle handle, std::size_t size)
 Handle open_for_reading(const char* name)
 {
     return ::open(name, O_RDONLY);
+}
+
+Handle open_for_writing(const char* name)
+{
+    return ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
 }
 
 void set_non_blocking(Handle handle)
@@ -625,6 +635,36 @@ TEST(NativeHelpOption, IsSlashQuestionMarkOnWindowsAlone)
 #else
     EXPECT_EQ(os::native_help_option(), nullptr);
 #endif
+}
+
+}  // namespace
+
+namespace {
+
+// Standard output and standard error are one file when both are the same file, two when they are two
+// files; a standard output that is not open is no file, and shares nothing.
+TEST_F(InPlace, OutputsAreSharedOnlyWhereTheyAreOneFile)
+{
+    native::Handle one = native::open_for_writing("one.txt");
+    native::Handle other = native::open_for_writing("other.txt");
+    {
+        native::Swap output(os::standard_output, one);
+        native::Swap error(os::standard_error, one);
+        EXPECT_TRUE(os::outputs_shared());
+    }
+    {
+        native::Swap output(os::standard_output, one);
+        native::Swap error(os::standard_error, other);
+        EXPECT_FALSE(os::outputs_shared());
+    }
+    {
+        native::Swap output(os::standard_output, native::none);
+        native::Swap error(os::standard_error, other);
+        EXPECT_FALSE(os::outputs_shared());
+    }
+    native::close(one);
+    native::close(other);
+    os::start_up();
 }
 
 }  // namespace
