@@ -37,10 +37,16 @@ def generate(program, students, path):
                        stdout=out, check=True)
 
 
+def notes(work):
+    """A file of its own for standard error, where the notes on the answers go."""
+    return open(os.path.join(work, "stderr.txt"), "wb")
+
+
 def processor_seconds(command, stdin_path, work):
-    """Runs `command` with standard output to /dev/null: the user and system time of its process."""
-    with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as devnull:
-        child = subprocess.Popen(command, stdin=stdin, stdout=devnull, cwd=work)
+    """Runs `command` with standard output to /dev/null and standard error to a file of its own: the user
+    and system time of its process."""
+    with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as devnull, notes(work) as errors:
+        child = subprocess.Popen(command, stdin=stdin, stdout=devnull, stderr=errors, cwd=work)
         _, status, usage = os.wait4(child.pid, 0)
         child.returncode = os.waitstatus_to_exitcode(status)
     if child.returncode != 0:
@@ -53,8 +59,8 @@ def peak_memory(command, answers, work):
     # Measured by /usr/bin/time, since a child of this process would count its parent's pages from
     # before its exec in its peak.
     report = os.path.join(work, "time.txt")
-    with open(answers, "rb") as stdin, open(os.devnull, "wb") as devnull:
-        subprocess.run(["/usr/bin/time", "-o", report, "-f", "%M"] + command, stdin=stdin, stdout=devnull,
+    with open(answers, "rb") as stdin, open(os.devnull, "wb") as devnull, notes(work) as errors:
+        subprocess.run(["/usr/bin/time", "-o", report, "-f", "%M"] + command, stdin=stdin, stdout=devnull, stderr=errors,
                        cwd=work, check=True)
     with open(report) as f:
         return int(f.read().split()[-1])
@@ -65,9 +71,9 @@ def system_calls(command, answers, work):
     if not shutil.which("strace"):
         return None
     log = os.path.join(work, "strace.txt")
-    with open(answers, "rb") as stdin, open(os.devnull, "wb") as devnull:
+    with open(answers, "rb") as stdin, open(os.devnull, "wb") as devnull, notes(work) as errors:
         subprocess.run(["strace", "-f", "-c", "-e", "trace=read,write", "-o", log] + command,
-                       stdin=stdin, stdout=devnull, cwd=work, check=True)
+                       stdin=stdin, stdout=devnull, stderr=errors, cwd=work, check=True)
     counts = {}
     with open(log) as f:
         for line in f:
@@ -108,10 +114,12 @@ def instructions(command, stdin_path, work):
     if not shutil.which("valgrind"):
         return None
     out = os.path.join(work, "callgrind.out")
-    with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as devnull:
-        done = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"] + command,
-                              stdin=stdin, stdout=devnull, stderr=subprocess.PIPE, cwd=work, check=True)
-    return int(re.search(rb"Collected : (\d+)", done.stderr).group(1))
+    log = os.path.join(work, "callgrind.log")
+    with open(stdin_path, "rb") as stdin, open(os.devnull, "wb") as devnull, notes(work) as errors:
+        subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", f"--log-file={log}"] +
+                       command, stdin=stdin, stdout=devnull, stderr=errors, cwd=work, check=True)
+    with open(log, "rb") as f:
+        return int(re.search(rb"Collected : (\d+)", f.read()).group(1))
 
 
 def plain_results(program, console):
