@@ -38,8 +38,8 @@ void tell_taken(Input& input, const char* answer);
 void tell_limit(Input& input, std::string_view reached);
 
 inline Read read_answer(integer& answer) { return console_input.read_integer(answer); }
-inline Read read_answer(real& answer) { return console_input.read_real(answer); }
-inline Read read_answer(char& answer) { return console_input.read_character(answer); }
+[[gnu::always_inline]] inline Read read_answer(real& answer) { return console_input.read_real(answer); }
+[[gnu::always_inline]] inline Read read_answer(char& answer) { return console_input.read_character(answer); }
 template <std::size_t capacity>
 Read read_answer(char (&field)[capacity])
 {
