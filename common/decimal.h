@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>  // std::size
 #include <limits>
 
 #include "types.h"
@@ -28,15 +29,16 @@ inline const char* scan_digits(const char* at, const char* end, std::uint64_t& d
     return at;
 }
 
+// The powers of ten that single precision holds exactly: up to 10^10 = 2^10 * 5^10, as 5^10 < 2^24 < 5^11.
+inline constexpr real exact_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
 // Sets `magnitude` to `digits` * 10^`exponent` when that takes a single rounding: at most 7 significant
-// digits (below 2^24, so exact in single precision) and a power of ten that single precision holds exactly
-// (up to 10^10 = 2^10 * 5^10, as 5^10 < 2^24 < 5^11), so that one multiplication or division rounds the
-// exact value, correctly. Trailing zeros go into the exponent first. Tells whether it did.
+// digits (below 2^24, so exact in single precision) and an exact power of ten, so that one multiplication
+// or division rounds the exact value, correctly. Trailing zeros go into the exponent first. Tells whether
+// it did.
 inline bool short_decimal(std::uint64_t digits, std::int64_t exponent, real& magnitude) noexcept
 {
-    static constexpr real exact_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                   1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    constexpr std::int64_t max_exact_power = 10;
+    constexpr std::int64_t max_exact_power = std::size(exact_powers_of_ten) - 1;
     constexpr std::uint64_t max_exact_digits = 10'000'000;
     auto exact = [&] {
         return digits < max_exact_digits && exponent >= -max_exact_power && exponent <= max_exact_power;
@@ -113,7 +115,6 @@ inline Mantissa scan_mantissa(const char* at, const char* end) noexcept
 // then rounds once.
 [[gnu::always_inline]] inline const char* read_short_decimal(const char* at, const char* end, real& value) noexcept
 {
-    static constexpr real exact_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
     constexpr std::size_t max_whole_digits = 19;  // the most decimal digits that 64 bits always hold
     bool negative = *at == '-';
     const char* first = at + (negative || *at == '+');

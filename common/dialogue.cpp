@@ -14,6 +14,13 @@ void mark_line_ended()
     console.line_ended();
 }
 
+// Notes on the answers are told only where they do not come from a terminal: there the question asked
+// again, or the answer on the screen, tells it already.
+bool notes_told()
+{
+    return !os::is_terminal(os::standard_input);
+}
+
 }  // namespace
 
 void start_console(const char* name)
@@ -32,7 +39,7 @@ void tell_read_error(Input& input)
 
 bool reject_answer(Input& input)
 {
-    if (!os::is_terminal(os::standard_input)) {
+    if (notes_told()) {
         AnswerText answer = input.take_rejected();
         if (answer.line != 0)
             note_not_a_number(answer.line, {answer.bytes, answer.size});
@@ -48,7 +55,7 @@ namespace {
 // Tells that the number just read from `input` was read as `value`.
 void tell_read_as(Input& input, std::string_view value)
 {
-    if (os::is_terminal(os::standard_input))
+    if (!notes_told())
         return;
     AnswerText answer = input.taken_answer();
     note_read_as(answer.line, {answer.bytes, answer.size}, value);
@@ -72,7 +79,7 @@ void tell_taken(Input& input, real answer)
 
 void tell_taken(Input& input, const char* answer)
 {
-    if (os::is_terminal(os::standard_input))
+    if (!notes_told())
         return;
     AnswerText word = input.taken_answer();
     // The field keeps its bytes up to its terminating zero, an answer's own zero bytes among them.
@@ -81,6 +88,6 @@ void tell_taken(Input& input, const char* answer)
 
 void tell_limit(Input& input, std::string_view reached)
 {
-    if (!os::is_terminal(os::standard_input))
+    if (notes_told())
         note_limit(input.answer_line(), reached);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::size_t most_shown = shown_answer_size / 4;
+constexpr std::size_t most_shown = shown_answer_size / most_shown_per_byte;
 
 // Room for the decimal text of any size.
 constexpr std::size_t decimal_size = 24;
