@@ -31,6 +31,8 @@ inline const char* scan_digits(const char* at, const char* end, std::uint64_t& d
 
 // The powers of ten that single precision holds exactly: up to 10^10 = 2^10 * 5^10, as 5^10 < 2^24 < 5^11.
 inline constexpr real exact_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+// Whole numbers below this, at most 7 digits, are below 2^24 and so exact in single precision.
+constexpr std::uint64_t max_exact_digits = 10'000'000;
 
 // Sets `magnitude` to `digits` * 10^`exponent` when that takes a single rounding: at most 7 significant
 // digits (below 2^24, so exact in single precision) and an exact power of ten, so that one multiplication
@@ -39,7 +41,6 @@ inline constexpr real exact_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5
 inline bool short_decimal(std::uint64_t digits, std::int64_t exponent, real& magnitude) noexcept
 {
     constexpr std::int64_t max_exact_power = std::size(exact_powers_of_ten) - 1;
-    constexpr std::uint64_t max_exact_digits = 10'000'000;
     auto exact = [&] {
         return digits < max_exact_digits && exponent >= -max_exact_power && exponent <= max_exact_power;
     };
@@ -69,27 +70,43 @@ struct Mantissa {
     std::size_t fraction;  // how many of them follow the point
 };
 
-// Scans the digits of a number at `at` when the number and the character that ends it lie within the 8
-// bytes there (at most 7 digits), looking no further: tells whether they did.
-inline bool scan_short_mantissa(const char* at, Mantissa& mantissa) noexcept
+// The bytes that scan_short_mantissa may look at: at most 7 digits and what ends them, then after a point
+// at most 7 more and what ends them.
+constexpr std::size_t short_mantissa_room = 16;
+
+// Adds to `digits` the run of at most 7 decimal digits at `at`, one at a time, looking at no more than 8
+// bytes; returns how many there are, or 8 when the run goes on past them. The loop is unrolled, as a
+// short decimal's few digits cost a few instructions each that way.
+inline unsigned scan_up_to_seven_digits(const char* at, std::uint64_t& digits) noexcept
 {
     constexpr unsigned most = 8;
-    std::uint64_t digits = 0;
-    unsigned end = 0;
-    for (unsigned digit; end < most && (digit = decimal_digit(at[end])) < 10; ++end)
+#pragma GCC unroll 8
+    for (unsigned count = 0; count < most; ++count) {
+        unsigned digit = decimal_digit(at[count]);
+        if (digit >= 10)
+            return count;
         digits = digits * 10 + digit;
-    unsigned count = end;
-    unsigned fraction = 0;
-    if (end < most && at[end] == '.') {
-        unsigned point = end++;
-        for (unsigned digit; end < most && (digit = decimal_digit(at[end])) < 10; ++end)
-            digits = digits * 10 + digit;
-        fraction = end - point - 1;
-        count = end - 1;
     }
-    if (end == most)
+    return most;
+}
+
+// Scans the digits of a number at `at` when there are at most 7 before the point and 7 after it, looking
+// at no more than short_mantissa_room bytes: tells whether there were.
+[[gnu::always_inline]] inline bool scan_short_mantissa(const char* at, Mantissa& mantissa) noexcept
+{
+    std::uint64_t digits = 0;
+    unsigned whole = scan_up_to_seven_digits(at, digits);
+    if (whole == 8)
         return false;
-    mantissa = {at + end, digits, count, fraction};
+    const char* stop = at + whole;
+    unsigned fraction = 0;
+    if (*stop == '.') {
+        fraction = scan_up_to_seven_digits(++stop, digits);
+        if (fraction == 8)
+            return false;
+        stop += fraction;
+    }
+    mantissa = {stop, digits, whole + fraction, fraction};
     return true;
 }
 
@@ -108,32 +125,55 @@ inline Mantissa scan_mantissa(const char* at, const char* end) noexcept
     return mantissa;
 }
 
-// Reads a short decimal at `at`: [sign] digits [. digits], at most 19 digits, no exponent, that ends
-// before `end` and that short_decimal converts. Returns where it ends, with its value in `value`, or null
-// when what lies there is anything else (left to DecimalScan). Nearly every answer is one of these, and
-// most have at most 7 digits, which single precision holds exactly: one division by an exact power of ten
-// then rounds once.
-[[gnu::always_inline]] inline const char* read_short_decimal(const char* at, const char* end, real& value) noexcept
+// The bytes that read_short_decimal_in_room may look at: a sign, then those of the mantissa.
+constexpr std::size_t short_decimal_room = 1 + short_mantissa_room;
+
+// Reads the short decimal at `at`, where short_decimal_room bytes lie: [sign] digits [. digits], at most 7
+// digits before the point and 7 after it, no exponent, that short_decimal converts. Returns where it ends,
+// with its value in `value`, or null when what lies there is anything else. Nearly every answer is one
+// of these, and most have at most 7 digits, which single precision holds exactly: one division by an
+// exact power of ten then rounds once.
+[[gnu::always_inline]] inline const char* read_short_decimal_in_room(const char* at, real& value) noexcept
 {
-    constexpr std::size_t max_whole_digits = 19;  // the most decimal digits that 64 bits always hold
-    bool negative = *at == '-';
-    const char* first = at + (negative || *at == '+');
-    Mantissa mantissa;
-    real magnitude;
-    if (end - first >= 8 && scan_short_mantissa(first, mantissa)) {
-        if (mantissa.count == 0 || *mantissa.stop == 'e' || *mantissa.stop == 'E')
-            return nullptr;
-        magnitude = static_cast<real>(mantissa.digits) / exact_powers_of_ten[mantissa.fraction];
-    } else {
-        mantissa = scan_mantissa(first, end);
-        const char* stop = mantissa.stop;
-        if (stop == end || *stop == 'e' || *stop == 'E' || mantissa.count == 0 ||
-            mantissa.count > max_whole_digits ||
-            !short_decimal(mantissa.digits, -static_cast<std::int64_t>(mantissa.fraction), magnitude))
-            return nullptr;
+    bool negative = false;
+    if (decimal_digit(*at) >= 10) {
+        if (*at == '-')
+            negative = true;
+        if (*at == '-' || *at == '+')
+            ++at;
     }
+    Mantissa mantissa;
+    if (!scan_short_mantissa(at, mantissa) || mantissa.count == 0 || *mantissa.stop == 'e' ||
+        *mantissa.stop == 'E')
+        return nullptr;
+    real magnitude;
+    if (mantissa.digits < max_exact_digits)
+        magnitude = static_cast<real>(mantissa.digits) / exact_powers_of_ten[mantissa.fraction];
+    else if (!short_decimal(mantissa.digits, -static_cast<std::int64_t>(mantissa.fraction), magnitude))
+        return nullptr;
     value = negative ? -magnitude : magnitude;
     return mantissa.stop;
+}
+
+// Reads a short decimal at `at`: [sign] digits [. digits], at most 19 digits, no exponent, that ends
+// before `end` and that short_decimal converts. Returns where it ends, with its value in `value`, or null
+// when what lies there is anything else (left to DecimalScan).
+inline const char* read_short_decimal(const char* at, const char* end, real& value) noexcept
+{
+    if (static_cast<std::size_t>(end - at) >= short_decimal_room) {
+        if (const char* stop = read_short_decimal_in_room(at, value))
+            return stop;
+    }
+    constexpr std::size_t max_whole_digits = 19;  // the most decimal digits that 64 bits always hold
+    bool negative = *at == '-';
+    Mantissa mantissa = scan_mantissa(at + (negative || *at == '+'), end);
+    const char* stop = mantissa.stop;
+    real magnitude;
+    if (stop == end || *stop == 'e' || *stop == 'E' || mantissa.count == 0 || mantissa.count > max_whole_digits ||
+        !short_decimal(mantissa.digits, -static_cast<std::int64_t>(mantissa.fraction), magnitude))
+        return nullptr;
+    value = negative ? -magnitude : magnitude;
+    return stop;
 }
 
 // The power of ten that a number's digits are placed at (`position`, which DecimalScan holds within

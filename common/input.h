@@ -76,8 +76,8 @@ public:
         // Nearly every answer is a short decimal after a line feed alone, within the buffer: read here,
         // where the dialogue asks. Whatever else may come is left to the readers out of line.
         const char* at = buffer_ + next_;
-        if (filled_ - next_ >= 16 && *at == '\n' && !is_whitespace(static_cast<unsigned char>(at[1]))) {
-            if (const char* stop = read_short_decimal(at + 1, buffer_ + filled_, value)) {
+        if (filled_ - next_ > short_decimal_room && *at == '\n') {
+            if (const char* stop = read_short_decimal_in_room(at + 1, value)) {
                 ++lines_;
                 answer_line_ = lines_ + 1;
                 next_ = static_cast<std::size_t>(stop - buffer_);

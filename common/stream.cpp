@@ -71,6 +71,17 @@ void Output::put_slowly(const char* bytes, std::size_t size)
         put_raw(bytes, size);
         return;
     }
+    // A text that fits even with every byte doubled, as a report's pieces do, is copied a byte at a time.
+    if (size <= (buffer_size_ - used_) / 2) {
+        char* to = buffer_ + used_;
+        for (const char* end = bytes + size; bytes != end; ++bytes) {
+            if (*bytes == '\n')
+                *to++ = '\r';
+            *to++ = *bytes;
+        }
+        used_ = static_cast<std::size_t>(to - buffer_);
+        return;
+    }
     while (size > 0) {
         const void* found = std::memchr(bytes, '\n', size);
         std::size_t line = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : size;
