@@ -12,7 +12,13 @@ inline constexpr std::size_t number_text_size = 16;
 // Writes `value` in plain decimal at `at`, which has room for number_text_size bytes; returns its end.
 inline char* format_integer_at(integer value, char* at) noexcept
 {
-    return std::to_chars(at, at + number_text_size, value).ptr;
+    // The sign apart, so that the digits take std::to_chars's unsigned path, short enough to be inlined.
+    unsigned magnitude = static_cast<unsigned>(value);
+    if (value < 0) {
+        *at++ = '-';
+        magnitude = 0u - magnitude;
+    }
+    return std::to_chars(at, at + number_text_size - 1, magnitude).ptr;
 }
 
 // Writes `value` in the general format with six significant digits at `at`, which has room for
