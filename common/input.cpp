@@ -245,6 +245,24 @@ AnswerText Input::taken_answer()
 
 Read Input::read_word(char* field, std::size_t capacity)
 {
+    // Most often the word follows a line feed alone and fits its field, and the whitespace after it is
+    // in the buffer: copied here a byte at a time.
+    if (capacity > 0 && filled_ - next_ > capacity && buffer_[next_] == '\n') {
+        const char* word = buffer_ + next_ + 1;
+        std::size_t size = 0;
+        while (size < capacity - 1 && !is_whitespace(static_cast<unsigned char>(word[size]))) {
+            field[size] = word[size];
+            ++size;
+        }
+        if (size > 0 && is_whitespace(static_cast<unsigned char>(word[size]))) {
+            field[size] = '\0';
+            ++lines_;
+            answer_line_ = lines_ + 1;
+            taken_ = Taken::as_typed;
+            next_ += 1 + size;
+            return Read::answered;
+        }
+    }
     std::size_t length = 0;
     // The first bytes that a word too long for its field loses: they tell whether the cut split a
     // character, and a note shows them.

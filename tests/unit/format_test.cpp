@@ -1,7 +1,15 @@
 #include "format.h"
 
+#include <bit>
 #include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -46,6 +54,63 @@ TEST(FormatReal, GeneralFormatWithSixSignificantDigits)
         char buffer[number_text_size];
         EXPECT_EQ(format_real(c.value, buffer), c.text) << "value " << c.value;
     }
+}
+
+// The text that std::to_chars's general conversion gives, which the writers' own conversion of the range
+// without an exponent must equal.
+std::string general_text(real value)
+{
+    if (value == 0)
+        value = 0;
+    char text[32];
+    return {text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr};
+}
+
+// Values across and around the range from 10^-4 to 10^6: every value near each power of ten and each tie
+// of the sixth digit's rounding that is a single-precision value, a walk through the range's bit
+// patterns, and random values of every magnitude.
+std::vector<real> values_to_compare()
+{
+    std::vector<real> values;
+    auto around = [&values](real center, int steps) {
+        for (int step = -steps; step <= steps; ++step) {
+            auto bits = static_cast<std::int64_t>(std::bit_cast<std::uint32_t>(center)) + step;
+            values.push_back(std::bit_cast<real>(static_cast<std::uint32_t>(bits)));
+        }
+    };
+    for (int power = -6; power <= 7; ++power)
+        around(static_cast<real>(std::pow(10.0, power)), 64);
+    // Halfway between two six-digit decimals, exactly: 100000.5, 12345.25 and the like.
+    for (std::uint32_t digits = 100'000; digits < 1'000'000; digits += 997)
+        for (int scale = 0; scale < 4; ++scale)
+            around(static_cast<real>((digits + 0.5) / std::pow(10.0, scale)), 2);
+    const auto first = std::bit_cast<std::uint32_t>(0.9e-4f), last = std::bit_cast<std::uint32_t>(1.1e6f);
+    for (std::uint32_t bits = first; bits <= last; bits += 4099)
+        values.push_back(std::bit_cast<real>(bits));
+    std::mt19937 random(20261224);
+    for (int i = 0; i < 100'000; ++i) {
+        auto bits = static_cast<std::uint32_t>(random());
+        real value = std::bit_cast<real>(bits);
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    return values;
+}
+
+TEST(FormatReal, SameAsTheGeneralConversion)
+{
+    std::size_t differ = 0;
+    for (real value : values_to_compare()) {
+        for (real signed_value : {value, -value}) {
+            char buffer[number_text_size];
+            std::string expected = general_text(signed_value);
+            std::string_view text = format_real(signed_value, buffer);
+            if (text != expected && ++differ <= 10)
+                ADD_FAILURE() << "bits " << std::hex << std::bit_cast<std::uint32_t>(signed_value) << ": " << text
+                              << " instead of " << expected;
+        }
+    }
+    EXPECT_EQ(differ, 0u);
 }
 
 struct IntegerCase {
