@@ -143,8 +143,11 @@ constexpr std::size_t short_decimal_room = 1 + short_mantissa_room;
             ++at;
     }
     Mantissa mantissa;
-    if (!scan_short_mantissa(at, mantissa) || mantissa.count == 0 || *mantissa.stop == 'e' ||
-        *mantissa.stop == 'E')
+    if (!scan_short_mantissa(at, mantissa) || mantissa.count == 0)
+        return nullptr;
+    // Most often the number ends its line: no exponent follows.
+    char after = *mantissa.stop;
+    if (after != '\n' && (after == 'e' || after == 'E'))
         return nullptr;
     real magnitude;
     if (mantissa.digits < max_exact_digits)

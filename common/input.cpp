@@ -263,6 +263,11 @@ Read Input::read_word(char* field, std::size_t capacity)
             return Read::answered;
         }
     }
+    return read_word_elsewhere(field, capacity);
+}
+
+Read Input::read_word_elsewhere(char* field, std::size_t capacity)
+{
     std::size_t length = 0;
     // The first bytes that a word too long for its field loses: they tell whether the cut split a
     // character, and a note shows them.

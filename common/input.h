@@ -84,7 +84,7 @@ public:
                 // A short decimal is never beyond the range nor too small for it, but it may end before
                 // its answer does.
                 taken_ = Taken::as_typed;
-                if (!is_whitespace(static_cast<unsigned char>(*stop))) {
+                if (*stop != '\n' && !is_whitespace(static_cast<unsigned char>(*stop))) {
                     taken_ = Taken::number_ended;
                     answer_at_ = next_ - static_cast<std::size_t>(stop - (at + 1));
                     answer_head_size_ = 0;
@@ -134,6 +134,8 @@ private:
     int peek();
     void advance() noexcept { ++next_; }
     bool skip_whitespace();
+    // Reads one word, wherever it lies and however long it is.
+    Read read_word_elsewhere(char* field, std::size_t capacity);
     // Reads the next character that is not whitespace, wherever it lies.
     Read read_character_elsewhere(char& value);
     // Reads a real after any whitespace: a short decimal where it lies, any other through read_real_in_general.
