@@ -78,13 +78,14 @@ public:
         const char* at = buffer_ + next_;
         if (filled_ - next_ > short_decimal_room && *at == '\n') {
             if (const char* stop = read_short_decimal_in_room(at + 1, value)) {
+                auto after = static_cast<unsigned char>(*stop);
                 ++lines_;
                 answer_line_ = lines_ + 1;
                 next_ = static_cast<std::size_t>(stop - buffer_);
                 // A short decimal is never beyond the range nor too small for it, but it may end before
                 // its answer does.
                 taken_ = Taken::as_typed;
-                if (*stop != '\n' && !is_whitespace(static_cast<unsigned char>(*stop))) {
+                if (after != '\n' && !is_whitespace(after)) {
                     taken_ = Taken::number_ended;
                     answer_at_ = next_ - static_cast<std::size_t>(stop - (at + 1));
                     answer_head_size_ = 0;

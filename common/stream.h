@@ -35,9 +35,12 @@ public:
         // Inline, since nearly every write is a short text to the console that fits the buffer as it is.
         if (size == 0)
             return;  // an empty text may have no characters at all, not even a valid address
-        if (used_ + size <= copy_limit_) {
-            std::memcpy(buffer_ + used_, bytes, size);
-            used_ += size;
+        // The count is stored before the copy, which as bytes might be anything, so that it need not be
+        // read back after it.
+        std::size_t used = used_;
+        if (used + size <= copy_limit_) {
+            used_ = used + size;
+            std::memcpy(buffer_ + used, bytes, size);
         } else {
             put_slowly(bytes, size);
         }
@@ -47,8 +50,10 @@ public:
     template <typename Format>
     [[gnu::always_inline]] void put_number(Format format)
     {
-        if (buffer_size_ - used_ >= number_text_size) {
-            used_ = static_cast<std::size_t>(format(buffer_ + used_) - buffer_);
+        std::size_t used = used_;
+        if (buffer_size_ - used >= number_text_size) {
+            char* at = buffer_ + used;
+            used_ = used + static_cast<std::size_t>(format(at) - at);
         } else {
             char text[number_text_size];
             put(text, static_cast<std::size_t>(format(text) - text));
