@@ -48,7 +48,7 @@ char* format_fixed_real_at(real magnitude, char* at) noexcept
         ++exponent;
     }
     char digits[6];
-    std::to_chars(digits, digits + sizeof digits, six_digits);
+    std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(six_digits));
     int count = 6;
     while (digits[count - 1] == '0')
         --count;
