@@ -40,6 +40,15 @@ void tell_limit(Input& input, std::string_view reached);
 inline Read read_answer(integer& answer) { return console_input.read_integer(answer); }
 [[gnu::always_inline]] inline Read read_answer(real& answer) { return console_input.read_real(answer); }
 [[gnu::always_inline]] inline Read read_answer(char& answer) { return console_input.read_character(answer); }
+
+// Reads `answer` where nearly every one lies, taken as typed, with nothing to tell of it; tells whether it did.
+[[gnu::always_inline]] inline bool read_answer_here(real& answer) { return console_input.read_real_here(answer); }
+[[gnu::always_inline]] inline bool read_answer_here(char& answer) { return console_input.read_character_here(answer); }
+template <typename Answer>
+bool read_answer_here(Answer&)
+{
+    return false;
+}
 template <std::size_t capacity>
 Read read_answer(char (&field)[capacity])
 {
@@ -58,6 +67,8 @@ bool ask(const Prompt& prompt, Answer& answer)
             prompt();
         else
             console << prompt;
+        if (read_answer_here(answer))
+            return true;
         Read read = read_answer(answer);
         // An error that ended the read is told before anything said of its answer.
         if (console_input.has_error())

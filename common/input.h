@@ -73,42 +73,45 @@ public:
     // within the single-precision range.
     [[gnu::always_inline]] Read read_real(real& value)
     {
-        // Nearly every answer is a short decimal after a line feed alone, within the buffer: read here,
-        // where the dialogue asks. Whatever else may come is left to the readers out of line.
+        return read_real_here(value) ? Read::answered : read_real_elsewhere(value);
+    }
+    // Reads a real answer where nearly every one lies, and tells whether it did: a short decimal that ends
+    // its line, after the line feed alone that ended the line before, within the buffer. It is taken as
+    // typed, and no refill, nor any read error, comes of it. Anything else is left as it was.
+    [[gnu::always_inline]] bool read_real_here(real& value)
+    {
         const char* at = buffer_ + next_;
-        if (filled_ - next_ > short_decimal_room && *at == '\n') {
-            if (const char* stop = read_short_decimal_in_room(at + 1, value)) {
-                auto after = static_cast<unsigned char>(*stop);
-                ++lines_;
-                answer_line_ = lines_ + 1;
-                next_ = static_cast<std::size_t>(stop - buffer_);
-                // A short decimal is never beyond the range nor too small for it, but it may end before
-                // its answer does.
-                taken_ = Taken::as_typed;
-                if (after != '\n' && !is_whitespace(after)) {
-                    taken_ = Taken::number_ended;
-                    answer_at_ = next_ - static_cast<std::size_t>(stop - (at + 1));
-                    answer_head_size_ = 0;
-                }
-                return Read::answered;
-            }
-        }
-        return read_real_elsewhere(value);
+        if (filled_ - next_ <= short_decimal_room || *at != '\n')
+            return false;
+        real read;
+        const char* stop = read_short_decimal_in_room(at + 1, read);
+        if (!stop || *stop != '\n')
+            return false;
+        value = read;
+        ++lines_;
+        answer_line_ = lines_ + 1;
+        next_ = static_cast<std::size_t>(stop - buffer_);
+        taken_ = Taken::as_typed;
+        return true;
     }
     // Reads the next character that is not whitespace.
     [[gnu::always_inline]] Read read_character(char& value)
     {
-        // Most often it follows a line feed alone, within the buffer.
+        return read_character_here(value) ? Read::answered : read_character_elsewhere(value);
+    }
+    // Reads a character answer where nearly every one lies, and tells whether it did: after a line feed
+    // alone, within the buffer, as read_real_here does.
+    [[gnu::always_inline]] bool read_character_here(char& value)
+    {
         const char* at = buffer_ + next_;
-        if (filled_ - next_ >= 2 && *at == '\n' && !is_whitespace(static_cast<unsigned char>(at[1]))) {
-            ++lines_;
-            answer_line_ = lines_ + 1;
-            taken_ = Taken::as_typed;
-            value = at[1];
-            next_ += 2;
-            return Read::answered;
-        }
-        return read_character_elsewhere(value);
+        if (filled_ - next_ < 2 || *at != '\n' || is_whitespace(static_cast<unsigned char>(at[1])))
+            return false;
+        ++lines_;
+        answer_line_ = lines_ + 1;
+        taken_ = Taken::as_typed;
+        value = at[1];
+        next_ += 2;
+        return true;
     }
     // Consumes the rest of the line through its line feed. Returns false if the end of input came first.
     bool discard_line();
