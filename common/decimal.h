@@ -128,20 +128,9 @@ inline Mantissa scan_mantissa(const char* at, const char* end) noexcept
 // The bytes that read_short_decimal_in_room may look at: a sign, then those of the mantissa.
 constexpr std::size_t short_decimal_room = 1 + short_mantissa_room;
 
-// Reads the short decimal at `at`, where short_decimal_room bytes lie: [sign] digits [. digits], at most 7
-// digits before the point and 7 after it, no exponent, that short_decimal converts. Returns where it ends,
-// with its value in `value`, or null when what lies there is anything else. Nearly every answer is one
-// of these, and most have at most 7 digits, which single precision holds exactly: one division by an
-// exact power of ten then rounds once.
-[[gnu::always_inline]] inline const char* read_short_decimal_in_room(const char* at, real& value) noexcept
+// Reads the magnitude of a short decimal at `at`, just after its sign, as read_short_decimal_in_room does.
+[[gnu::always_inline]] inline const char* read_short_magnitude_in_room(const char* at, real& magnitude) noexcept
 {
-    bool negative = false;
-    if (decimal_digit(*at) >= 10) {
-        if (*at == '-')
-            negative = true;
-        if (*at == '-' || *at == '+')
-            ++at;
-    }
     Mantissa mantissa;
     if (!scan_short_mantissa(at, mantissa) || mantissa.count == 0)
         return nullptr;
@@ -149,13 +138,30 @@ constexpr std::size_t short_decimal_room = 1 + short_mantissa_room;
     char after = *mantissa.stop;
     if (after != '\n' && (after == 'e' || after == 'E'))
         return nullptr;
-    real magnitude;
     if (mantissa.digits < max_exact_digits)
         magnitude = static_cast<real>(mantissa.digits) / exact_powers_of_ten[mantissa.fraction];
     else if (!short_decimal(mantissa.digits, -static_cast<std::int64_t>(mantissa.fraction), magnitude))
         return nullptr;
-    value = negative ? -magnitude : magnitude;
     return mantissa.stop;
+}
+
+// Reads the short decimal at `at`, where short_decimal_room bytes lie: [sign] digits [. digits], at most 7
+// digits before the point and 7 after it, no exponent, that short_decimal converts. Returns where it ends,
+// with its value in `value`, or null when what lies there is anything else. Nearly every answer is one
+// of these, and most have at most 7 digits, which single precision holds exactly: one division by an
+// exact power of ten then rounds once.
+[[gnu::always_inline]] inline const char* read_short_decimal_in_room(const char* at, real& value) noexcept
+{
+    // An unsigned number, the most common, on a path of its own that has no sign to apply.
+    if (decimal_digit(*at) < 10 || *at == '.')
+        return read_short_magnitude_in_room(at, value);
+    if (*at != '-' && *at != '+')
+        return nullptr;
+    real magnitude;
+    const char* stop = read_short_magnitude_in_room(at + 1, magnitude);
+    if (stop)
+        value = *at == '-' ? -magnitude : magnitude;
+    return stop;
 }
 
 // Reads a short decimal at `at`: [sign] digits [. digits], at most 19 digits, no exponent, that ends
