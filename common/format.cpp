@@ -30,17 +30,14 @@ char* format_fixed_real_at(real magnitude, char* at) noexcept
     // magnitude * 10^scale = significand * 5^scale * 2^(binary_exponent + scale), from 10^5 up to 10^6.
     int scale = 5 - exponent;
     std::uint64_t scaled = significand * powers_of_five[scale];
-    int shift = binary_exponent + scale;
-    std::uint64_t six_digits;
-    if (shift >= 0) {
-        six_digits = scaled << shift;
-    } else {
-        six_digits = scaled >> -shift;
-        std::uint64_t rest = scaled & ((std::uint64_t{1} << -shift) - 1);
-        std::uint64_t half = std::uint64_t{1} << (-shift - 1);
-        if (rest > half || (rest == half && (six_digits & 1) != 0))
-            ++six_digits;
-    }
+    // Always a shift to the right, by 4 bits or more: the scaled value is below 10^6 < 2^20, while its
+    // digits, a significand times a power of five, are 2^23 or more.
+    int shift = -(binary_exponent + scale);
+    std::uint64_t six_digits = scaled >> shift;
+    std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (six_digits & 1) != 0))
+        ++six_digits;
     if (six_digits == 1'000'000) {
         if (exponent == 5)
             return nullptr;
