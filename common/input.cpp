@@ -202,9 +202,12 @@ AnswerText Input::answer_begun() const noexcept
 {
     // What a refill took away, and what the read consumed since.
     AnswerText answer{answer_line_, answer_head_size_, {}};
-    std::memcpy(answer.bytes, answer_head_, answer_head_size_);
+    // Most often there is neither: an answer not taken is looked at before it is consumed.
+    if (answer_head_size_ > 0)
+        std::memcpy(answer.bytes, answer_head_, answer_head_size_);
     std::size_t consumed = std::min(next_ - answer_at_, AnswerText::most - answer.size);
-    std::memcpy(answer.bytes + answer.size, buffer_ + answer_at_, consumed);
+    if (consumed > 0)
+        std::memcpy(answer.bytes + answer.size, buffer_ + answer_at_, consumed);
     answer.size += consumed;
     return answer;
 }
@@ -215,9 +218,18 @@ AnswerText Input::take_rejected()
         return {0, 0, {}};
     AnswerText answer = answer_begun();
     answer_at_ = no_answer;  // a refill from here on has nothing to keep
-    for (int c; answer.size < AnswerText::most && (c = peek()) >= 0 && !is_whitespace(c); advance())
-        answer.bytes[answer.size++] = static_cast<char>(c);
-    return answer;
+    for (;;) {
+        // The bytes in the buffer at once, then those a refill brings.
+        std::size_t room = AnswerText::most - answer.size;
+        const char* at = buffer_ + next_;
+        const char* end = at + std::min(filled_ - next_, room);
+        const char* stop = at;
+        while (stop != end && !is_whitespace(static_cast<unsigned char>(*stop)))
+            answer.bytes[answer.size++] = *stop++;
+        next_ = static_cast<std::size_t>(stop - buffer_);
+        if (stop != end || answer.size == AnswerText::most || peek() < 0)
+            return answer;
+    }
 }
 
 AnswerText Input::taken_answer()
@@ -403,9 +415,21 @@ Read Input::read_integer(integer& value)
 
 Read Input::read_real_elsewhere(real& value)
 {
+    // At the start of a line, as after an answer not taken whose line was dropped, the answer may lie
+    // where read_real_here looks after a line feed.
+    if (next_ > 0 && buffer_[next_ - 1] == '\n' && filled_ - next_ >= short_decimal_room &&
+        take_short_real(buffer_ + next_, 0, value))
+        return Read::answered;
     const char* end = buffer_ + filled_;
     const char* at = skip_blanks(buffer_ + next_, end, lines_);
     if (at != end) {
+        // An answer whose first character cannot begin a number is none, and nothing of it is consumed.
+        if (char first = *at; decimal_digit(first) >= 10 && first != '+' && first != '-' && first != '.') {
+            next_ = static_cast<std::size_t>(at - buffer_);
+            taken_ = Taken::as_typed;
+            begin_answer();
+            return Read::malformed;
+        }
         if (const char* stop = read_short_decimal(at, end, value)) {
             next_ = static_cast<std::size_t>(stop - buffer_);
             answer_line_ = lines_ + 1;

@@ -81,18 +81,9 @@ public:
     [[gnu::always_inline]] bool read_real_here(real& value)
     {
         const char* at = buffer_ + next_;
-        if (filled_ - next_ <= short_decimal_room || *at != '\n')
+        if (filled_ - next_ <= short_decimal_room)
             return false;
-        real read;
-        const char* stop = read_short_decimal_in_room(at + 1, read);
-        if (!stop || *stop != '\n')
-            return false;
-        value = read;
-        ++lines_;
-        answer_line_ = lines_ + 1;
-        next_ = static_cast<std::size_t>(stop - buffer_);
-        taken_ = Taken::as_typed;
-        return true;
+        return *at == '\n' && take_short_real(at + 1, 1, value);
     }
     // Reads the next character that is not whitespace.
     [[gnu::always_inline]] Read read_character(char& value)
@@ -140,6 +131,21 @@ private:
     bool skip_whitespace();
     // Reads one word, wherever it lies and however long it is.
     Read read_word_elsewhere(char* field, std::size_t capacity);
+    // Takes the short decimal at `at`, after the `line_feeds` (0 or 1) before it, if one lies there and
+    // ends its line; tells whether it did.
+    [[gnu::always_inline]] bool take_short_real(const char* at, std::size_t line_feeds, real& value)
+    {
+        real read;
+        const char* stop = read_short_decimal_in_room(at, read);
+        if (!stop || *stop != '\n')
+            return false;
+        value = read;
+        lines_ += line_feeds;
+        answer_line_ = lines_ + 1;
+        next_ = static_cast<std::size_t>(stop - buffer_);
+        taken_ = Taken::as_typed;
+        return true;
+    }
     // Reads the next character that is not whitespace, wherever it lies.
     Read read_character_elsewhere(char& value);
     // Reads a real after any whitespace: a short decimal where it lies, any other through read_real_in_general.

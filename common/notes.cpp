@@ -1,6 +1,7 @@
 #include "notes.h"
 
 #include <charconv>  // std::to_chars
+#include <cstdint>
 
 #include "shown.h"
 #include "utf8.h"
@@ -16,6 +17,9 @@ constexpr std::size_t decimal_size = 24;
 // The decimal text of `number`, kept in `text`.
 std::string_view decimal(std::size_t number, char (&text)[decimal_size])
 {
+    // As 32 bits where it fits, std::to_chars's shorter path.
+    if (number <= UINT32_MAX)
+        return {text, std::to_chars(text, text + decimal_size, static_cast<std::uint32_t>(number)).ptr};
     return {text, std::to_chars(text, text + decimal_size, number).ptr};
 }
 

@@ -14,7 +14,7 @@ char error_buffer[64 * 1024];
 Output error_output{os::standard_error, "standard error", false, error_buffer, sizeof error_buffer, nullptr,
                     nullptr};
 
-const char* program_name = "";
+std::string_view program_name;
 Output* console_screen = nullptr;
 bool any_failure = false;
 // Standard error is another file than standard output: notes may wait for the console's next block.
