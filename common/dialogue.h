@@ -38,8 +38,9 @@ void tell_taken(Input& input, const char* answer);
 void tell_limit(Input& input, std::string_view reached);
 
 inline Read read_answer(integer& answer) { return console_input.read_integer(answer); }
-[[gnu::always_inline]] inline Read read_answer(real& answer) { return console_input.read_real(answer); }
-[[gnu::always_inline]] inline Read read_answer(char& answer) { return console_input.read_character(answer); }
+// A real or a character is read here once read_answer_here has not read it.
+inline Read read_answer(real& answer) { return console_input.read_real_elsewhere(answer); }
+inline Read read_answer(char& answer) { return console_input.read_character_elsewhere(answer); }
 
 // Reads `answer` where nearly every one lies, taken as typed, with nothing to tell of it; tells whether it did.
 [[gnu::always_inline]] inline bool read_answer_here(real& answer) { return console_input.read_real_here(answer); }

@@ -185,6 +185,12 @@ bool Input::take_sign()
 
 bool Input::discard_line()
 {
+    // Most often the line has nothing more: its line feed is next.
+    if (next_ != filled_ && buffer_[next_] == '\n') {
+        ++next_;
+        ++lines_;
+        return true;
+    }
     do {
         const char* at = buffer_ + next_;
         const void* line_feed = std::memchr(at, '\n', filled_ - next_);

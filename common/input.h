@@ -104,6 +104,12 @@ public:
         next_ += 2;
         return true;
     }
+    // Reads a real as read_real does, where read_real_here did not: after any whitespace, a short
+    // decimal where it lies, any other through read_real_in_general.
+    Read read_real_elsewhere(real& value);
+    // Reads the next character that is not whitespace as read_character does, where
+    // read_character_here did not.
+    Read read_character_elsewhere(char& value);
     // Consumes the rest of the line through its line feed. Returns false if the end of input came first.
     bool discard_line();
     // Reads on to the end of the malformed number just read (the next whitespace, or its first
@@ -146,10 +152,6 @@ private:
         taken_ = Taken::as_typed;
         return true;
     }
-    // Reads the next character that is not whitespace, wherever it lies.
-    Read read_character_elsewhere(char& value);
-    // Reads a real after any whitespace: a short decimal where it lies, any other through read_real_in_general.
-    Read read_real_elsewhere(real& value);
     // Reads a real of any form, a piece of the buffer at a time.
     Read read_real_in_general(real& value);
     // Consumes a plus or minus sign if one comes next; tells whether it was a minus.
