@@ -2,6 +2,7 @@
 
 #include <charconv>  // std::to_chars
 #include <cstdint>
+#include <cstring>  // std::memcpy
 
 #include "shown.h"
 #include "utf8.h"
@@ -14,50 +15,97 @@ constexpr std::size_t most_shown = shown_answer_size / most_shown_per_byte;
 // Room for the decimal text of any size.
 constexpr std::size_t decimal_size = 24;
 
-// The decimal text of `number`, kept in `text`.
-std::string_view decimal(std::size_t number, char (&text)[decimal_size])
-{
-    // As 32 bits where it fits, std::to_chars's shorter path.
-    if (number <= UINT32_MAX)
-        return {text, std::to_chars(text, text + decimal_size, static_cast<std::uint32_t>(number)).ptr};
-    return {text, std::to_chars(text, text + decimal_size, number).ptr};
-}
+// The text of a note after the program's name, put together in one piece, so that it goes to standard
+// error as one part: the texts copied in, the numbers and the answers shown written in place.
+class NoteText {
+public:
+    // Appends a text whose length is known where it is written.
+    template <std::size_t size>
+    NoteText& operator<<(const char (&text)[size]) noexcept
+    {
+        std::memcpy(at_, text, size - 1);
+        at_ += size - 1;
+        return *this;
+    }
+    // Appends a text.
+    NoteText& operator<<(std::string_view text) noexcept
+    {
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+        return *this;
+    }
+    // Appends `number` in decimal.
+    NoteText& decimal(std::size_t number) noexcept
+    {
+        // As 32 bits where it fits, std::to_chars's shorter path.
+        if (number <= UINT32_MAX)
+            at_ = std::to_chars(at_, at_ + decimal_size, static_cast<std::uint32_t>(number)).ptr;
+        else
+            at_ = std::to_chars(at_, at_ + decimal_size, number).ptr;
+        return *this;
+    }
+    // Appends `answer` as shown_answer shows it.
+    NoteText& shown(std::string_view answer) noexcept
+    {
+        at_ += show_bytes(cut_to_shown(answer), at_);
+        return *this;
+    }
+    std::string_view text() const noexcept { return {text_, static_cast<std::size_t>(at_ - text_)}; }
+
+    // Cuts `answer` to the bytes a note shows, less a character that the cut would split.
+    static std::string_view cut_to_shown(std::string_view answer) noexcept
+    {
+        if (answer.size() > most_shown)
+            answer = answer.substr(0, utf8_cut(answer.substr(0, most_shown), answer.substr(most_shown)));
+        return answer;
+    }
+
+private:
+    // The longest note: two answers shown, two numbers and the texts around them.
+    char text_[2 * shown_answer_size + 2 * decimal_size + 64];
+    char* at_ = text_;
+};
 
 }  // namespace
 
 std::string_view shown_answer(std::string_view answer, char (&shown)[shown_answer_size]) noexcept
 {
-    if (answer.size() > most_shown)
-        answer = answer.substr(0, utf8_cut(answer.substr(0, most_shown), answer.substr(most_shown)));
-    return {shown, show_bytes(answer, shown)};
+    return {shown, show_bytes(NoteText::cut_to_shown(answer), shown)};
 }
 
 void note_not_a_number(std::size_t line, std::string_view answer)
 {
-    char number[decimal_size];
-    char shown[shown_answer_size];
-    note({"line ", decimal(line, number), ": '", shown_answer(answer, shown), "' is not a number"});
+    NoteText text;
+    text << "line ";
+    text.decimal(line) << ": '";
+    text.shown(answer) << "' is not a number";
+    note({text.text()});
 }
 
 void note_read_as(std::size_t line, std::string_view answer, std::string_view value)
 {
-    char number[decimal_size];
-    char shown[shown_answer_size];
-    note({"line ", decimal(line, number), ": '", shown_answer(answer, shown), "' read as ", value});
+    NoteText text;
+    text << "line ";
+    text.decimal(line) << ": '";
+    text.shown(answer) << "' read as " << value;
+    note({text.text()});
 }
 
 void note_cut(std::size_t line, std::string_view answer, std::string_view kept)
 {
-    char number[decimal_size];
-    char shown[shown_answer_size];
-    char size[decimal_size];
-    char shown_kept[shown_answer_size];
-    note({"line ", decimal(line, number), ": '", shown_answer(answer, shown), "' cut to ", decimal(kept.size(), size),
-          " bytes: '", shown_answer(kept, shown_kept), "'"});
+    NoteText text;
+    text << "line ";
+    text.decimal(line) << ": '";
+    text.shown(answer) << "' cut to ";
+    text.decimal(kept.size()) << " bytes: '";
+    text.shown(kept) << "'";
+    note({text.text()});
 }
 
 void note_limit(std::size_t line, std::string_view reached)
 {
-    char number[decimal_size];
-    note({"line ", decimal(line, number), ": ", reached});
+    NoteText text;
+    text << "line ";
+    text.decimal(line) << ": " << reached;
+    note({text.text()});
 }
