@@ -74,7 +74,7 @@ char* format_real_at(real value, char* at) noexcept
     if (value == 0)
         value = 0;  // a negative zero is shown without its sign
     // Nearly every value shown lies in the range written without an exponent: converted there at a
-    // seventh of the general conversion's cost.
+    // third of the general conversion's cost.
     real magnitude = value < 0 ? -value : value;
     if (magnitude >= fixed_range[0] && magnitude < fixed_range[std::size(fixed_range) - 1]) {
         char* start = at;
