@@ -121,6 +121,20 @@ TEST(Notes, EachFormIsOneLineNamingTheAnswersLine)
     }
 }
 
+// The longest note, two answers each shown as 40 escaped bytes, on a line beyond 32 bits (a run that has
+// read more than four billion lines): whole, each byte in its place.
+TEST(Notes, TheLongestNoteOnALineBeyond32Bits)
+{
+    std::string escaped;
+    for (int i = 0; i < 40; ++i)
+        escaped += "\\x01";
+    Answers answers("");
+    note_cut(4'294'967'301, std::string(43, '\x01'), std::string(127, '\x01'));
+    EXPECT_EQ(fake::written(os::standard_error),
+              "tester: line 4294967301: '" + escaped + "' cut to 127 bytes: '" + escaped + "'\n");
+    EXPECT_EQ(finish_console(), 0);
+}
+
 // The dialogue tells how an answer was taken, and a limit reached, only where the answers do not come
 // from a terminal, whose user sees the answers on the screen.
 TEST(TellTaken, TellsOnlyWhenStandardInputIsNotATerminal)
