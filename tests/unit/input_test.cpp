@@ -552,6 +552,23 @@ TEST(RejectAnswer, TellsTheAnswerAndItsLineWhenNotOnATerminal)
     }
 }
 
+// An answer not taken is told whole wherever a refill cuts it: one that no number can begin, and one
+// whose beginning the read consumed.
+TEST(RejectAnswer, AnAnswerCutByARefillIsToldWhole)
+{
+    for (std::string answer : {"abcdef", "1e+xyz"}) {
+        at_every_refill(answer + "\nnext", ' ', [&answer](const std::string& input) {
+            Answers answers(input);
+            real number = 0;
+            ASSERT_EQ(answers.input().read_real(number), Read::malformed);
+            EXPECT_TRUE(reject_answer(answers.input()));
+            EXPECT_EQ(fake::written(os::standard_error), "tester: line 1: '" + answer + "' is not a number\n");
+            EXPECT_EQ(answers.next_word(), "next");
+            EXPECT_EQ(finish_console(), 0);
+        });
+    }
+}
+
 TEST(RejectAnswer, WithNoNumberBegunTellsNothing)
 {
     // Nothing has been read, and then an answer already told: only the line is dropped.
