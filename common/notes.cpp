@@ -1,8 +1,10 @@
 #include "notes.h"
 
-#include <charconv>  // std::to_chars
+#include <algorithm>  // std::min
+#include <charconv>   // std::to_chars
 #include <cstdint>
-#include <cstring>  // std::memcpy
+#include <cstring>    // std::memcpy
+#include <iterator>   // std::end
 
 #include "shown.h"
 #include "utf8.h"
@@ -27,11 +29,12 @@ public:
         at_ += size - 1;
         return *this;
     }
-    // Appends a text.
+    // Appends a text, as much of it as the room left holds (a value or a limit's words, always short).
     NoteText& operator<<(std::string_view text) noexcept
     {
-        std::memcpy(at_, text.data(), text.size());
-        at_ += text.size();
+        std::size_t size = std::min(text.size(), static_cast<std::size_t>(std::end(text_) - at_));
+        std::memcpy(at_, text.data(), size);
+        at_ += size;
         return *this;
     }
     // Appends `number` in decimal.
@@ -61,7 +64,7 @@ public:
     }
 
 private:
-    // The longest note: two answers shown, two numbers and the texts around them.
+    // Room for the longest note: two answers shown, two numbers and the texts around them.
     char text_[2 * shown_answer_size + 2 * decimal_size + 64];
     char* at_ = text_;
 };
