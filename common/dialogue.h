@@ -37,12 +37,13 @@ void tell_taken(Input& input, const char* answer);
 // that `reached` names, after which the answers go to the next question.
 void tell_limit(Input& input, std::string_view reached);
 
-inline Read read_answer(integer& answer) { return console_input.read_integer(answer); }
-// A real or a character is read here once read_answer_here has not read it.
+// A number or a character is read here once read_answer_here has not read it.
+inline Read read_answer(integer& answer) { return console_input.read_integer_elsewhere(answer); }
 inline Read read_answer(real& answer) { return console_input.read_real_elsewhere(answer); }
 inline Read read_answer(char& answer) { return console_input.read_character_elsewhere(answer); }
 
 // Reads `answer` where nearly every one lies, taken as typed, with nothing to tell of it; tells whether it did.
+[[gnu::always_inline]] inline bool read_answer_here(integer& answer) { return console_input.read_integer_here(answer); }
 [[gnu::always_inline]] inline bool read_answer_here(real& answer) { return console_input.read_real_here(answer); }
 [[gnu::always_inline]] inline bool read_answer_here(char& answer) { return console_input.read_character_here(answer); }
 template <typename Answer>

@@ -358,7 +358,7 @@ int digit_value(int c, unsigned base)
 
 }  // namespace
 
-Read Input::read_integer(integer& value)
+Read Input::read_integer_elsewhere(integer& value)
 {
     next_ = static_cast<std::size_t>(skip_blanks(buffer_ + next_, buffer_ + filled_, lines_) - buffer_);
     taken_ = Taken::as_typed;

@@ -68,7 +68,36 @@ public:
     // not fit are read and dropped. At the end of input the field is left empty.
     Read read_word(char* field, std::size_t capacity);
     // Reads one integer: optional sign, base from its first digits, 32-bit wrap-around, low 16 bits kept.
-    Read read_integer(integer& value);
+    Read read_integer(integer& value)
+    {
+        return read_integer_here(value) ? Read::answered : read_integer_elsewhere(value);
+    }
+    // Reads a whole-number answer where nearly every one lies, and tells whether it did: one to four
+    // decimal digits, the first not 0, that end their line, after a line feed alone, within the buffer.
+    // It is taken as typed, as read_real_here's are.
+    [[gnu::always_inline]] bool read_integer_here(integer& value)
+    {
+        constexpr std::size_t most = 4;
+        const char* at = buffer_ + next_;
+        if (filled_ - next_ < most + 2 || *at != '\n')
+            return false;
+        unsigned number = decimal_digit(at[1]);
+        if (number == 0 || number >= 10)
+            return false;
+        std::size_t size = 1;
+        for (unsigned digit; size < most && (digit = decimal_digit(at[1 + size])) < 10; ++size)
+            number = number * 10 + digit;
+        if (at[1 + size] != '\n')
+            return false;
+        value = static_cast<integer>(number);
+        ++lines_;
+        answer_line_ = lines_ + 1;
+        next_ += 1 + size;
+        taken_ = Taken::as_typed;
+        return true;
+    }
+    // Reads an integer as read_integer does, where read_integer_here did not.
+    Read read_integer_elsewhere(integer& value);
     // Reads one real: [sign] digits [. digits] [e [sign] digits], rounded to single precision, held
     // within the single-precision range.
     [[gnu::always_inline]] Read read_real(real& value)

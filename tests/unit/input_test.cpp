@@ -114,6 +114,38 @@ TEST(ReadInteger, FollowsBaseSignAndWrapRulesWhereverARefillCutsTheAnswer)
     }
 }
 
+// A whole number on a line of its own after an earlier answer, which the reader takes on its short path
+// where the number lies whole in the buffer, and any other there like it: each read as the general read
+// reads it, with its line, and the next answer after it, wherever a refill cuts the input.
+TEST(ReadInteger, OnALineOfItsOwnAfterAnotherAnswer)
+{
+    struct Case {
+        std::string second;  // what follows "1\n"
+        integer value;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"7\nnext", 7, "next"},       {"1234\nnext", 1234, "next"},   {"9999\nnext", 9999, "next"},
+        {"12345\nnext", 12345, "next"}, {"0\nnext", 0, "next"},       {"0123\nnext", 83, "next"},
+        {"12x\nnext", 12, "x"},       {"-5\nnext", -5, "next"},       {"1234 next", 1234, "next"},
+        {"5\r\nnext", 5, "next"},     {"70000\nnext", 4464, "next"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "second answer \"" << c.second << '"');
+        at_every_refill("1\n" + c.second, ' ', [&c](const std::string& input) {
+            Answers answers(input);
+            integer first = 0;
+            integer second = untouched_integer;
+            ASSERT_EQ(answers.input().read_integer(first), Read::answered);
+            EXPECT_EQ(first, 1);
+            ASSERT_EQ(answers.input().read_integer(second), Read::answered);
+            EXPECT_EQ(second, c.value);
+            EXPECT_EQ(answers.input().answer_line(), 2u);
+            EXPECT_EQ(answers.next_word(), c.next);
+        });
+    }
+}
+
 constexpr real untouched_real = 1234.5f;
 
 struct RealCase {
