@@ -17,10 +17,13 @@ constexpr std::size_t most_shown = shown_answer_size / most_shown_per_byte;
 // Room for the decimal text of any size.
 constexpr std::size_t decimal_size = 24;
 
-// The text of a note after the program's name, put together in one piece, so that it goes to standard
-// error as one part: the texts copied in, the numbers and the answers shown written in place.
+// The line of a note, put together in one piece from the program's name to its line feed, so that it
+// goes to standard error as one text: the texts copied in, the numbers and the answers shown written in
+// place.
 class NoteText {
 public:
+    NoteText() noexcept { *this << warning_name().substr(0, most_name) << ": "; }
+
     // Appends a text whose length is known where it is written.
     template <std::size_t size>
     NoteText& operator<<(const char (&text)[size]) noexcept
@@ -53,7 +56,12 @@ public:
         at_ += show_bytes(cut_to_shown(answer), at_);
         return *this;
     }
-    std::string_view text() const noexcept { return {text_, static_cast<std::size_t>(at_ - text_)}; }
+    // Ends the line and tells it.
+    void tell() noexcept
+    {
+        *this << "\n";
+        note_line({text_, static_cast<std::size_t>(at_ - text_)});
+    }
 
     // Cuts `answer` to the bytes a note shows, less a character that the cut would split.
     static std::string_view cut_to_shown(std::string_view answer) noexcept
@@ -64,8 +72,10 @@ public:
     }
 
 private:
-    // Room for the longest note: two answers shown, two numbers and the texts around them.
-    char text_[2 * shown_answer_size + 2 * decimal_size + 64];
+    // Room for the longest note: the program's name (as much of it as a note shows), two answers shown,
+    // two numbers and the texts around them.
+    static constexpr std::size_t most_name = 64;
+    char text_[most_name + 2 * shown_answer_size + 2 * decimal_size + 64];
     char* at_ = text_;
 };
 
@@ -82,7 +92,7 @@ void note_not_a_number(std::size_t line, std::string_view answer)
     text << "line ";
     text.decimal(line) << ": '";
     text.shown(answer) << "' is not a number";
-    note({text.text()});
+    text.tell();
 }
 
 void note_read_as(std::size_t line, std::string_view answer, std::string_view value)
@@ -91,7 +101,7 @@ void note_read_as(std::size_t line, std::string_view answer, std::string_view va
     text << "line ";
     text.decimal(line) << ": '";
     text.shown(answer) << "' read as " << value;
-    note({text.text()});
+    text.tell();
 }
 
 void note_cut(std::size_t line, std::string_view answer, std::string_view kept)
@@ -102,7 +112,7 @@ void note_cut(std::size_t line, std::string_view answer, std::string_view kept)
     text.shown(answer) << "' cut to ";
     text.decimal(kept.size()) << " bytes: '";
     text.shown(kept) << "'";
-    note({text.text()});
+    text.tell();
 }
 
 void note_limit(std::size_t line, std::string_view reached)
@@ -110,5 +120,5 @@ void note_limit(std::size_t line, std::string_view reached)
     NoteText text;
     text << "line ";
     text.decimal(line) << ": " << reached;
-    note({text.text()});
+    text.tell();
 }

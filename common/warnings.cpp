@@ -87,18 +87,45 @@ void warn_with_shown(std::initializer_list<std::string_view> before, std::string
     error_output.flush();
 }
 
+namespace {
+
+// Begins a note that waits for the console's next block. The console's text before the first note is
+// written out first, as without waiting: a console that cannot be written is then told ahead of every
+// note, however the input comes.
+void begin_waiting_note()
+{
+    if (!any_note && console_screen)
+        console_screen->flush();
+    any_note = true;
+}
+
+}  // namespace
+
 void note(std::initializer_list<std::string_view> parts)
 {
     if (!notes_wait) {
         warn(parts);
         return;
     }
-    // The console's text before the first note is written out first, as without waiting: a console that
-    // cannot be written is then told ahead of every note, however the input comes.
-    if (!any_note && console_screen)
-        console_screen->flush();
-    any_note = true;
+    begin_waiting_note();
     put_line(error_output, parts);
+}
+
+void note_line(std::string_view line)
+{
+    if (!notes_wait) {
+        begin_warning();
+        error_output << line;
+        error_output.flush();
+        return;
+    }
+    begin_waiting_note();
+    error_output << line;
+}
+
+std::string_view warning_name() noexcept
+{
+    return program_name;
 }
 
 void flush_notes()

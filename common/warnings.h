@@ -26,6 +26,13 @@ void warn_with_shown(std::initializer_list<std::string_view> before, std::string
 // of the console (or before a wait for input, or at the end), so that many notes cost few writes.
 void note(std::initializer_list<std::string_view> parts);
 
+// Writes one note as note() does, given as its whole line: the program's name, ": ", the text and the
+// line feed that ends it.
+void note_line(std::string_view line);
+
+// The program's name, with which every line on standard error begins.
+std::string_view warning_name() noexcept;
+
 // Writes out the notes still held; called with each block of the console and before a wait for input.
 void flush_notes();
 
