@@ -204,7 +204,7 @@ bool Input::discard_line()
     return false;
 }
 
-AnswerText Input::answer_begun() const noexcept
+[[gnu::always_inline]] inline AnswerText Input::answer_begun() const noexcept
 {
     // What a refill took away, and what the read consumed since.
     AnswerText answer{answer_line_, answer_head_size_, {}};
