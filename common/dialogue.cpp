@@ -33,8 +33,8 @@ void start_console(const char* name)
 
 void tell_read_error(Input& input)
 {
-    if (int error = input.take_error(); error != 0)
-        warn_failure("read", "standard input", error);
+    if (input.has_error())
+        warn_failure("read", "standard input", input.take_error());
 }
 
 bool reject_answer(Input& input)

@@ -204,10 +204,11 @@ bool Input::discard_line()
     return false;
 }
 
-[[gnu::always_inline]] inline AnswerText Input::answer_begun() const noexcept
+[[gnu::always_inline]] inline void Input::begin_answer_text(AnswerText& answer) const noexcept
 {
     // What a refill took away, and what the read consumed since.
-    AnswerText answer{answer_line_, answer_head_size_, {}};
+    answer.line = answer_line_;
+    answer.size = answer_head_size_;
     // Most often there is neither: an answer not taken is looked at before it is consumed.
     if (answer_head_size_ > 0)
         std::memcpy(answer.bytes, answer_head_, answer_head_size_);
@@ -215,14 +216,15 @@ bool Input::discard_line()
     if (consumed > 0)
         std::memcpy(answer.bytes + answer.size, buffer_ + answer_at_, consumed);
     answer.size += consumed;
-    return answer;
 }
 
 AnswerText Input::take_rejected()
 {
+    // One answer returned on every path, built where the caller keeps it.
+    AnswerText answer{0, 0, {}};
     if (answer_at_ == no_answer)
-        return {0, 0, {}};
-    AnswerText answer = answer_begun();
+        return answer;
+    begin_answer_text(answer);
     answer_at_ = no_answer;  // a refill from here on has nothing to keep
     for (;;) {
         // The bytes in the buffer at once, then those a refill brings.
@@ -245,9 +247,10 @@ AnswerText Input::taken_answer()
         std::memcpy(word.bytes, word_, word_size_);
         return word;
     }
+    AnswerText answer{0, 0, {}};
     if (taken_ == Taken::as_typed || answer_at_ == no_answer)
-        return {0, 0, {}};
-    AnswerText answer = answer_begun();
+        return answer;
+    begin_answer_text(answer);
     answer_at_ = no_answer;
     // A refill here keeps the bytes not read yet, which are the next answer's.
     for (std::size_t ahead = 0; answer.size < AnswerText::most; ++ahead) {

@@ -208,8 +208,8 @@ private:
         answer_line_ = lines_ + 1;
         answer_head_size_ = 0;
     }
-    // The number answer begun, as far as it has been consumed.
-    AnswerText answer_begun() const noexcept;
+    // Sets `answer` to the number answer begun, as far as it has been consumed, and its line.
+    void begin_answer_text(AnswerText& answer) const noexcept;
     // Tells how a number that ends at next_ was taken: `taken`, unless it ended before its answer did.
     Taken unless_ended(Taken taken) const noexcept
     {

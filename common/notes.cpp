@@ -14,6 +14,13 @@ namespace {
 
 constexpr std::size_t most_shown = shown_answer_size / most_shown_per_byte;
 
+// Tells whether show_bytes shows `c` as it stands, as a character of its own.
+constexpr bool is_printable_ascii(char c) noexcept
+{
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7f;
+}
+
 // Room for the decimal text of any size.
 constexpr std::size_t decimal_size = 24;
 
@@ -50,10 +57,16 @@ public:
             at_ = std::to_chars(at_, at_ + decimal_size, number).ptr;
         return *this;
     }
-    // Appends `answer` as shown_answer shows it.
+    // Appends `answer` as shown_answer shows it: printable ASCII, the most common, as it stands, and from
+    // the first byte that is not, as show_bytes shows it.
     NoteText& shown(std::string_view answer) noexcept
     {
-        at_ += show_bytes(cut_to_shown(answer), at_);
+        answer = cut_to_shown(answer);
+        std::size_t plain = 0;
+        for (; plain < answer.size() && is_printable_ascii(answer[plain]); ++plain)
+            *at_++ = answer[plain];
+        if (plain < answer.size())
+            at_ += show_bytes(answer.substr(plain), at_);
         return *this;
     }
     // Ends the line and tells it.
