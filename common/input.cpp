@@ -277,10 +277,7 @@ Read Input::read_word(char* field, std::size_t capacity)
         }
         if (size > 0 && is_whitespace(static_cast<unsigned char>(word[size]))) {
             field[size] = '\0';
-            ++lines_;
-            answer_line_ = lines_ + 1;
-            taken_ = Taken::as_typed;
-            next_ += 1 + size;
+            take_as_typed(1, next_ + 1 + size);
             return Read::answered;
         }
     }

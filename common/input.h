@@ -90,10 +90,7 @@ public:
         if (at[1 + size] != '\n')
             return false;
         value = static_cast<integer>(number);
-        ++lines_;
-        answer_line_ = lines_ + 1;
-        next_ += 1 + size;
-        taken_ = Taken::as_typed;
+        take_as_typed(1, next_ + 1 + size);
         return true;
     }
     // Reads an integer as read_integer does, where read_integer_here did not.
@@ -126,11 +123,8 @@ public:
         const char* at = buffer_ + next_;
         if (filled_ - next_ < 2 || *at != '\n' || is_whitespace(static_cast<unsigned char>(at[1])))
             return false;
-        ++lines_;
-        answer_line_ = lines_ + 1;
-        taken_ = Taken::as_typed;
         value = at[1];
-        next_ += 2;
+        take_as_typed(1, next_ + 2);
         return true;
     }
     // Reads a real as read_real does, where read_real_here did not: after any whitespace, a short
@@ -175,11 +169,17 @@ private:
         if (!stop || *stop != '\n')
             return false;
         value = read;
+        take_as_typed(line_feeds, static_cast<std::size_t>(stop - buffer_));
+        return true;
+    }
+    // Takes an answer read on a short path, as typed: counts the `line_feeds` before it, and goes on
+    // reading at `next`.
+    [[gnu::always_inline]] void take_as_typed(std::size_t line_feeds, std::size_t next) noexcept
+    {
         lines_ += line_feeds;
         answer_line_ = lines_ + 1;
-        next_ = static_cast<std::size_t>(stop - buffer_);
+        next_ = next;
         taken_ = Taken::as_typed;
-        return true;
     }
     // Reads a real of any form, a piece of the buffer at a time.
     Read read_real_in_general(real& value);

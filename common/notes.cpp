@@ -14,15 +14,23 @@ namespace {
 
 constexpr std::size_t most_shown = shown_answer_size / most_shown_per_byte;
 
-// Tells whether show_bytes shows `c` as it stands, as a character of its own.
-constexpr bool is_printable_ascii(char c) noexcept
-{
-    auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x7f;
-}
-
 // Room for the decimal text of any size.
 constexpr std::size_t decimal_size = 24;
+
+// Writes `answer` at `out` as a note shows it: its first most_shown bytes, less a character the cut would
+// split, printable ASCII (the most common) copied as it stands and from the first byte that is not, as
+// show_bytes shows it. Returns how many bytes it wrote.
+std::size_t show_answer_at(std::string_view answer, char* out) noexcept
+{
+    if (answer.size() > most_shown)
+        answer = answer.substr(0, utf8_cut(answer.substr(0, most_shown), answer.substr(most_shown)));
+    std::size_t plain = 0;
+    for (; plain < answer.size() && is_printable_ascii(answer[plain]); ++plain)
+        out[plain] = answer[plain];
+    if (plain == answer.size())
+        return plain;
+    return plain + show_bytes(answer.substr(plain), out + plain);
+}
 
 // The line of a note, put together in one piece from the program's name to its line feed, so that it
 // goes to standard error as one text: the texts copied in, the numbers and the answers shown written in
@@ -57,16 +65,10 @@ public:
             at_ = std::to_chars(at_, at_ + decimal_size, number).ptr;
         return *this;
     }
-    // Appends `answer` as shown_answer shows it: printable ASCII, the most common, as it stands, and from
-    // the first byte that is not, as show_bytes shows it.
+    // Appends `answer` as shown_answer shows it.
     NoteText& shown(std::string_view answer) noexcept
     {
-        answer = cut_to_shown(answer);
-        std::size_t plain = 0;
-        for (; plain < answer.size() && is_printable_ascii(answer[plain]); ++plain)
-            *at_++ = answer[plain];
-        if (plain < answer.size())
-            at_ += show_bytes(answer.substr(plain), at_);
+        at_ += show_answer_at(answer, at_);
         return *this;
     }
     // Ends the line and tells it.
@@ -74,14 +76,6 @@ public:
     {
         *this << "\n";
         note_line({text_, static_cast<std::size_t>(at_ - text_)});
-    }
-
-    // Cuts `answer` to the bytes a note shows, less a character that the cut would split.
-    static std::string_view cut_to_shown(std::string_view answer) noexcept
-    {
-        if (answer.size() > most_shown)
-            answer = answer.substr(0, utf8_cut(answer.substr(0, most_shown), answer.substr(most_shown)));
-        return answer;
     }
 
 private:
@@ -96,7 +90,7 @@ private:
 
 std::string_view shown_answer(std::string_view answer, char (&shown)[shown_answer_size]) noexcept
 {
-    return {shown, show_bytes(NoteText::cut_to_shown(answer), shown)};
+    return {shown, show_answer_at(answer, shown)};
 }
 
 void note_not_a_number(std::size_t line, std::string_view answer)

@@ -18,7 +18,7 @@ std::size_t show_bytes(std::string_view text, char* out) noexcept
     std::size_t size = 0;
     for (std::size_t at = 0; at < text.size();) {
         auto byte = static_cast<unsigned char>(text[at]);
-        if (byte >= 0x20 && byte < 0x7f) {
+        if (is_printable_ascii(text[at])) {
             out[size++] = text[at++];
             continue;
         }
