@@ -1,7 +1,99 @@
 #include "decimal.h"
 
 #include <charconv>  // std::from_chars, std::to_chars
+#include <iterator>      // std::size
 #include <system_error>
+
+namespace {
+
+constexpr std::int64_t max_exact_power = std::size(exact_powers_of_ten) - 1;
+// The whole numbers of at most max_exact_digits digits.
+constexpr std::uint64_t max_below_2_to_24 = 10'000'000;
+// The most significant digits that 64 bits always hold.
+constexpr std::size_t max_whole_digits = 19;
+// A written exponent is held here: far past any that digits held in memory could bring back into range.
+constexpr std::int64_t max_written_exponent = 1'000'000'000;
+
+// Sets `magnitude` to `digits` * 10^`exponent` when that takes a single rounding: at most 7 significant
+// digits (below 2^24, so exact in single precision) and an exact power of ten, so that one multiplication
+// or division rounds the exact value, correctly. Trailing zeros go into the exponent first. Tells whether
+// it did.
+bool exact_decimal(std::uint64_t digits, std::int64_t exponent, real& magnitude) noexcept
+{
+    auto exact = [&] {
+        return digits < max_below_2_to_24 && exponent >= -max_exact_power && exponent <= max_exact_power;
+    };
+    if (!exact()) {
+        if (digits == 0) {
+            magnitude = 0;
+            return true;
+        }
+        while (digits % 10 == 0) {
+            digits /= 10;
+            exponent += 1;
+        }
+        if (!exact())
+            return false;
+    }
+    real significand = static_cast<real>(digits);
+    magnitude = exponent >= 0 ? significand * exact_powers_of_ten[exponent]
+                              : significand / exact_powers_of_ten[-exponent];
+    return true;
+}
+
+}  // namespace
+
+Decimal read_decimal_in_general(std::string_view bytes) noexcept
+{
+    const char* const start = bytes.data();
+    const char* const end = start + bytes.size();
+    const char* magnitude = start;
+    bool negative = false;
+    if (magnitude != end && (*magnitude == '+' || *magnitude == '-')) {
+        negative = *magnitude == '-';
+        ++magnitude;
+    }
+    Mantissa mantissa = scan_mantissa(magnitude, end);
+    const char* at = mantissa.stop;
+    if (mantissa.count == 0)
+        return {static_cast<std::size_t>(at - start), 0, false, false};
+    std::int64_t written = 0;
+    if (at != end && (*at == 'e' || *at == 'E')) {
+        ++at;
+        bool negative_exponent = false;
+        if (at != end && (*at == '+' || *at == '-')) {
+            negative_exponent = *at == '-';
+            ++at;
+        }
+        const char* exponent_start = at;
+        for (unsigned digit; at != end && (digit = decimal_digit(*at)) < 10; ++at)
+            written = written < max_written_exponent ? written * 10 + digit : written;
+        if (at == exponent_start)
+            return {static_cast<std::size_t>(at - start), 0, false, false};
+        if (negative_exponent)
+            written = -written;
+    }
+    // The power of ten of the last digit, and the digits from the first that is not zero.
+    std::int64_t exponent = written - static_cast<std::int64_t>(mantissa.fraction);
+    std::size_t significant = mantissa.count;
+    for (const char* digit = magnitude; digit != mantissa.stop && (*digit == '0' || *digit == '.'); ++digit)
+        significant -= *digit == '0';
+    real value = 0;
+    bool out_of_range = false;
+    if (significant > max_whole_digits || !exact_decimal(mantissa.digits, exponent, value)) {
+        auto result = std::from_chars(magnitude, at, value);
+        if (result.ec == std::errc::result_out_of_range) {
+            // The digits lie from 10^(exponent + significant - 1) to 10^(exponent + significant): at 1 or
+            // more it is beyond the largest value, below 1 under the smallest.
+            out_of_range = true;
+            value = exponent + static_cast<std::int64_t>(significant) > 0 ? FLT_MAX : 0.0f;
+        } else {
+            // Digits that are not all zeros read as zero are too small.
+            out_of_range = value == 0 && significant > 0;
+        }
+    }
+    return {static_cast<std::size_t>(at - start), negative ? -value : value, true, out_of_range};
+}
 
 void DecimalScan::keep(char digit, bool in_fraction) noexcept
 {

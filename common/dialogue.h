@@ -37,26 +37,6 @@ void tell_taken(Input& input, const char* answer);
 // that `reached` names, after which the answers go to the next question.
 void tell_limit(Input& input, std::string_view reached);
 
-// A number or a character is read here once read_answer_here has not read it.
-inline Read read_answer(integer& answer) { return console_input.read_integer_elsewhere(answer); }
-inline Read read_answer(real& answer) { return console_input.read_real_elsewhere(answer); }
-inline Read read_answer(char& answer) { return console_input.read_character_elsewhere(answer); }
-
-// Reads `answer` where nearly every one lies, taken as typed, with nothing to tell of it; tells whether it did.
-[[gnu::always_inline]] inline bool read_answer_here(integer& answer) { return console_input.read_integer_here(answer); }
-[[gnu::always_inline]] inline bool read_answer_here(real& answer) { return console_input.read_real_here(answer); }
-[[gnu::always_inline]] inline bool read_answer_here(char& answer) { return console_input.read_character_here(answer); }
-template <typename Answer>
-bool read_answer_here(Answer&)
-{
-    return false;
-}
-template <std::size_t capacity>
-Read read_answer(char (&field)[capacity])
-{
-    return console_input.read_word(field, capacity);
-}
-
 // Writes `prompt` (a text, or a function that writes the prompt in pieces) and reads `answer`: a word
 // field, an integer, a real or a character. A malformed number is not taken: the rest of its line is
 // discarded and the whole question is asked again. An answer taken otherwise than typed is told. Returns
@@ -69,9 +49,7 @@ bool ask(const Prompt& prompt, Answer& answer)
             prompt();
         else
             console << prompt;
-        if (read_answer_here(answer))
-            return true;
-        Read read = read_answer(answer);
+        Read read = console_input.read(answer);
         // An error that ended the read is told before anything said of its answer.
         if (console_input.has_error())
             tell_read_error(console_input);

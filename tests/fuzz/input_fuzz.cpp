@@ -77,7 +77,7 @@ Read read_once(Kind kind, std::size_t capacity)
         // A field of exactly its capacity on the heap, so that any write past it is caught.
         auto field = std::make_unique<char[]>(capacity);
         std::memset(field.get(), 'Z', capacity);
-        Read read = reader->read_word(field.get(), capacity);
+        Read read = reader->read(field.get(), capacity);
         CHECK(read != Read::malformed);
         const void* zero = std::memchr(field.get(), '\0', capacity);
         CHECK(zero != nullptr);
@@ -99,7 +99,7 @@ Read read_once(Kind kind, std::size_t capacity)
     }
     case Kind::integer: {
         integer value = untouched_integer;
-        Read read = reader->read_integer(value);
+        Read read = reader->read(value);
         if (read != Read::answered)
             CHECK(value == untouched_integer);
         integer expected = untouched_integer;
@@ -111,7 +111,7 @@ Read read_once(Kind kind, std::size_t capacity)
     }
     case Kind::real: {
         real value = untouched_real;
-        Read read = reader->read_real(value);
+        Read read = reader->read(value);
         CHECK(std::isfinite(value));
         if (read != Read::answered)
             CHECK(std::memcmp(&value, &untouched_real, sizeof value) == 0);
@@ -124,7 +124,7 @@ Read read_once(Kind kind, std::size_t capacity)
     }
     case Kind::character: {
         char value = untouched_character;
-        Read read = reader->read_character(value);
+        Read read = reader->read(value);
         CHECK(read != Read::malformed);
         if (read == Read::answered)
             CHECK(!is_whitespace(static_cast<unsigned char>(value)));

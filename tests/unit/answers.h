@@ -25,7 +25,7 @@ public:
     std::string next_word()
     {
         char field[64] = "";
-        return console_input.read_word(field, sizeof field) == Read::ended ? "(end)" : field;
+        return console_input.read(field, sizeof field) == Read::ended ? "(end)" : field;
     }
 };
 

@@ -19,8 +19,8 @@ TEST(BareInput, ReadsTypedLinesAndWaitsWithNoHooks)
     Input input;
     input.start();
     integer first = 0, second = 0;
-    EXPECT_EQ(input.read_integer(first), Read::answered);
-    EXPECT_EQ(input.read_integer(second), Read::answered);
+    EXPECT_EQ(input.read(first), Read::answered);
+    EXPECT_EQ(input.read(second), Read::answered);
     EXPECT_EQ(first, 12);
     EXPECT_EQ(second, 34);
     EXPECT_EQ(fake::calls(fake::Call::wait_for_input), 1u);
@@ -32,10 +32,10 @@ TEST(BareInput, AWordReadIntoNoRoomIsTakenAndNothingStored)
     Input input;
     input.start();
     char field[2] = {'x', 'y'};
-    EXPECT_EQ(input.read_word(field, 0), Read::answered);
+    EXPECT_EQ(input.read(field, 0), Read::answered);
     EXPECT_EQ(field[0], 'x');
     EXPECT_EQ(field[1], 'y');
-    EXPECT_EQ(input.read_word(field, sizeof field), Read::answered);
+    EXPECT_EQ(input.read(field, sizeof field), Read::answered);
     EXPECT_STREQ(field, "n");
 }
 

@@ -94,9 +94,9 @@ TEST(ByteOrderMark, LinesAreCountedInTheTextAsRead)
         SCOPED_TRACE(testing::PrintToString(input));
         Answers answers(input);
         integer value = 0;
-        ASSERT_EQ(answers.input().read_integer(value), Read::answered);
+        ASSERT_EQ(answers.input().read(value), Read::answered);
         EXPECT_EQ(value, 7);
-        ASSERT_EQ(answers.input().read_integer(value), Read::malformed);
+        ASSERT_EQ(answers.input().read(value), Read::malformed);
         EXPECT_TRUE(reject_answer(answers.input()));
         EXPECT_EQ(answers.next_word(), "next");
         EXPECT_EQ(fake::written(os::standard_error), "tester: line 2: 'abc' is not a number\n");

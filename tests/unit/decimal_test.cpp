@@ -1,5 +1,6 @@
-// Converting decimal text to single precision, on plain strings: the short path of one rounding, and the
-// general scan, which must give the correctly rounded value however its text is cut into pieces.
+// Converting decimal text to single precision, on plain strings: the conversion of an answer held whole,
+// by one rounding where that is exact and by the library otherwise, and the scan of an answer longer than
+// the buffer, which must give the correctly rounded value however its text is cut into pieces.
 
 #include "decimal.h"
 
@@ -149,8 +150,8 @@ const RealCase real_cases[] = {
     {halfway_above_one + zeros_to_119 + "0000", 1.0f},
 };
 
-// Each decimal is correctly rounded, however the scan is given its text, and the short path agrees
-// wherever it takes the decimal.
+// Each decimal is correctly rounded, however the scan is given its text, and by the conversion of the
+// text held whole.
 TEST(DecimalScan, RoundsEachDecimalCorrectlyInAnyPieces)
 {
     for (const RealCase& c : real_cases) {
@@ -162,11 +163,11 @@ TEST(DecimalScan, RoundsEachDecimalCorrectlyInAnyPieces)
             EXPECT_TRUE(same(scanned.value, c.value))
                 << exactly(scanned.value) << " instead of " << exactly(c.value) << ", cut after " << cut;
         }
-        std::string ended = c.input + " ";
-        real value = 1234.5f;
-        if (const char* stop = read_short_decimal(ended.data(), ended.data() + ended.size(), value)) {
-            EXPECT_EQ(stop, ended.data() + c.input.size());
-            EXPECT_TRUE(same(value, c.value)) << exactly(value) << " instead of " << exactly(c.value);
+        for (const std::string& held : {c.input, c.input + " "}) {
+            Decimal decimal = read_decimal(held);
+            EXPECT_EQ(decimal.size, c.input.size());
+            ASSERT_TRUE(decimal.complete);
+            EXPECT_TRUE(same(decimal.value, c.value)) << exactly(decimal.value) << " instead of " << exactly(c.value);
         }
     }
 }
@@ -216,6 +217,12 @@ TEST(DecimalScan, StopsAtTheFirstCharacterThatDoesNotFit)
                 EXPECT_TRUE(same(scanned.value, c.value)) << exactly(scanned.value) << ", cut after " << cut;
             }
         }
+        Decimal decimal = read_decimal(c.text);
+        EXPECT_EQ(decimal.size, stop);
+        EXPECT_EQ(decimal.complete, c.complete);
+        if (c.complete) {
+            EXPECT_TRUE(same(decimal.value, c.value)) << exactly(decimal.value);
+        }
     }
 }
 
@@ -237,48 +244,57 @@ TEST(DecimalScan, TakesNothingAfterTheNumberHasEnded)
     }
 }
 
-// The short path takes only a decimal that ends before the end of its bytes, with no exponent, at most 19
-// digits and a value that one rounding gives; anything else is left to the scan.
-TEST(ReadShortDecimal, TakesOnlyWhatOneRoundingConverts)
+// The conversion of a decimal held whole: one rounding where that is exact (at most 7 significant digits,
+// trailing zeros moved into the exponent, a power of ten up to 10^10), the library for every other, and
+// the range held in either direction.
+TEST(ReadDecimal, ConvertsTheExactCaseAndEveryOther)
 {
     struct Case {
         std::string_view text;
-        std::size_t stop;  // 0: not taken
+        std::size_t size;
+        bool complete;
         real value;
+        bool out_of_range;
     };
     const Case cases[] = {
-        {"85 ", 2, 85.0f},
-        {"-7.5\n", 4, -7.5f},
-        {"+.5x", 3, 0.5f},
-        {"5.,", 2, 5.0f},
-        {"1234567 ", 7, 1234567.0f},
-        {"12345670000 ", 11, 1.234567e10f},  // trailing zeros go into the exponent
-        {"10000000000 ", 11, 1e10f},          // 10^10, the largest power of ten held exactly
-        {"100000000000 ", 0, 0},              // 10^11 is not: one multiplication could round twice
-        {"30000000000000 ", 0, 0},
-        {"0.000000000000000000 ", 20, 0.0f},
-        {"85", 0, 0},           // may go on past the end of the bytes
-        {"12.", 0, 0},
-        {"1e5 ", 0, 0},         // an exponent
-        {"2.5E1 ", 0, 0},
-        {"12345678 ", 0, 0},    // eight significant digits
-        {"0.12345678 ", 0, 0},
-        {"1e ", 0, 0},
-        {"12345670000000000000 ", 0, 0},  // twenty digits
-        {"- ", 0, 0},
-        {". ", 0, 0},
-        {"x ", 0, 0},
+        {"85 ", 2, true, 85.0f, false},
+        {"-7.5\n", 4, true, -7.5f, false},
+        {"+.5x", 3, true, 0.5f, false},
+        {"5.,", 2, true, 5.0f, false},
+        {"1234567 ", 7, true, 1234567.0f, false},
+        {"12345670000 ", 11, true, 1.234567e10f, false},  // trailing zeros go into the exponent
+        {"10000000000 ", 11, true, 1e10f, false},          // 10^10, the largest power of ten held exactly
+        {"100000000000 ", 12, true, 1e11f, false},         // 10^11 is not: the library converts it
+        {"30000000000000 ", 14, true, 3e13f, false},
+        {"0.000000000000000000 ", 20, true, 0.0f, false},
+        {"85", 2, true, 85.0f, false},
+        {"12.", 3, true, 12.0f, false},
+        {"1e5 ", 3, true, 1e5f, false},
+        {"2.5E1 ", 5, true, 25.0f, false},
+        {"12345678 ", 8, true, 12345678.0f, false},  // eight significant digits
+        {"0.12345678 ", 10, true, 0.12345678f, false},
+        {"12345670000000000000 ", 20, true, 1.234567e19f, false},  // twenty digits
+        {"1e39", 4, true, FLT_MAX, true},
+        {"-1e39", 5, true, -FLT_MAX, true},
+        {"1e99999999999999999999", 22, true, FLT_MAX, true},
+        {"1e-50", 5, true, 0.0f, true},
+        {"-1e-50", 6, true, -0.0f, true},
+        {"1e-99999999999999999999", 23, true, 0.0f, true},
+        {"0e-99999999999999999999", 23, true, 0.0f, false},
+        {"1e ", 2, false, 0, false},
+        {"- ", 1, false, 0, false},
+        {". ", 1, false, 0, false},
+        {".\n3", 1, false, 0, false},
+        {"x ", 0, false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "text \"" << c.text << '"');
-        real value = 1234.5f;
-        const char* stop = read_short_decimal(c.text.data(), c.text.data() + c.text.size(), value);
-        if (c.stop == 0) {
-            EXPECT_EQ(stop, nullptr);
-            EXPECT_EQ(value, 1234.5f);
-        } else {
-            EXPECT_EQ(stop, c.text.data() + c.stop);
-            EXPECT_TRUE(same(value, c.value)) << exactly(value);
+        Decimal decimal = read_decimal(c.text);
+        EXPECT_EQ(decimal.size, c.size);
+        EXPECT_EQ(decimal.complete, c.complete);
+        EXPECT_EQ(decimal.out_of_range, c.out_of_range);
+        if (c.complete) {
+            EXPECT_TRUE(same(decimal.value, c.value)) << exactly(decimal.value);
         }
     }
 }

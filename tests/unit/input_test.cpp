@@ -107,7 +107,7 @@ TEST(ReadInteger, FollowsBaseSignAndWrapRulesWhereverARefillCutsTheAnswer)
         at_every_refill(c.input, '\n', [&c](const std::string& input) {
             Answers answers(input);
             integer value = untouched_integer;
-            EXPECT_STREQ(name_of(answers.input().read_integer(value)), name_of(c.read));
+            EXPECT_STREQ(name_of(answers.input().read(value)), name_of(c.read));
             EXPECT_EQ(value, c.value);
             EXPECT_EQ(answers.next_word(), c.next);
         });
@@ -136,9 +136,9 @@ TEST(ReadInteger, OnALineOfItsOwnAfterAnotherAnswer)
             Answers answers(input);
             integer first = 0;
             integer second = untouched_integer;
-            ASSERT_EQ(answers.input().read_integer(first), Read::answered);
+            ASSERT_EQ(answers.input().read(first), Read::answered);
             EXPECT_EQ(first, 1);
-            ASSERT_EQ(answers.input().read_integer(second), Read::answered);
+            ASSERT_EQ(answers.input().read(second), Read::answered);
             EXPECT_EQ(second, c.value);
             EXPECT_EQ(answers.input().answer_line(), 2u);
             EXPECT_EQ(answers.next_word(), c.next);
@@ -233,7 +233,7 @@ TEST(ReadReal, FollowsThePatternWhereverARefillCutsTheAnswer)
         at_every_refill(c.input, ' ', [&c](const std::string& input) {
             Answers answers(input);
             real value = untouched_real;
-            EXPECT_STREQ(name_of(answers.input().read_real(value)), name_of(c.read));
+            EXPECT_STREQ(name_of(answers.input().read(value)), name_of(c.read));
             EXPECT_TRUE(same(value, c.value)) << value << " instead of " << c.value;
             EXPECT_EQ(answers.next_word(), c.next);
         });
@@ -244,11 +244,11 @@ TEST(ReadReal, KeepsTheSignOfZero)
 {
     Answers answers("-0 0 -1e-60");
     real value = 1;
-    answers.input().read_real(value);
+    answers.input().read(value);
     EXPECT_TRUE(value == 0 && std::signbit(value));
-    answers.input().read_real(value);
+    answers.input().read(value);
     EXPECT_TRUE(value == 0 && !std::signbit(value));
-    answers.input().read_real(value);
+    answers.input().read(value);
     EXPECT_TRUE(value == 0 && std::signbit(value));
 }
 
@@ -292,7 +292,7 @@ TEST(ReadWord, TakesOneWordAndKeepsWhatFitsWhereverARefillCutsTheAnswer)
                 char field[15] = "old";
                 char guard[8] = "guard";
             } memory;
-            EXPECT_STREQ(name_of(answers.input().read_word(memory.field, sizeof memory.field)), name_of(c.read));
+            EXPECT_STREQ(name_of(answers.input().read(memory.field, sizeof memory.field)), name_of(c.read));
             EXPECT_STREQ(memory.field, c.word);
             EXPECT_STREQ(memory.guard, "guard");
             EXPECT_EQ(answers.next_word(), c.next);
@@ -306,18 +306,18 @@ TEST(ReadCharacter, TakesTheNextCharacterThatIsNotWhitespaceWhereverARefillCutsT
         Answers answers(input);
         std::string taken;
         for (char value = '?'; taken.size() < 4; taken += value)
-            ASSERT_EQ(answers.input().read_character(value), Read::answered) << taken;
+            ASSERT_EQ(answers.input().read(value), Read::answered) << taken;
         EXPECT_EQ(taken, "B+AC");
         integer number = 0;
-        EXPECT_EQ(answers.input().read_integer(number), Read::answered);
+        EXPECT_EQ(answers.input().read(number), Read::answered);
         EXPECT_EQ(number, 3);
         // The lines passed over are counted, whichever way each character was read.
-        EXPECT_EQ(answers.input().read_integer(number), Read::malformed);
+        EXPECT_EQ(answers.input().read(number), Read::malformed);
         AnswerText rejected = answers.input().take_rejected();
         EXPECT_EQ(rejected.line, 6u);
         EXPECT_EQ(std::string(rejected.bytes, rejected.size), "x");
         char value = 'A';
-        EXPECT_EQ(answers.input().read_character(value), Read::ended);
+        EXPECT_EQ(answers.input().read(value), Read::ended);
         EXPECT_EQ(value, 'A');
     });
 }
@@ -393,7 +393,7 @@ TEST(ReadReal, GivesTheLibrarysValueForRandomShortDecimals)
     int wrong = 0;
     for (const std::string& decimal : decimals) {
         real value = 1234.5f;
-        ASSERT_EQ(answers.input().read_real(value), Read::answered) << decimal;
+        ASSERT_EQ(answers.input().read(value), Read::answered) << decimal;
         real expected = converted(decimal);
         if (!same(value, expected) && ++wrong <= 10)
             ADD_FAILURE() << decimal << " gives " << value << " instead of " << expected;
@@ -411,10 +411,10 @@ TEST(Input, ReadsAnswersAcrossBufferRefills)
         bytes += std::to_string(i % 1000) + "\n";
     Answers answers(bytes);
     integer value = 0;
-    ASSERT_EQ(answers.input().read_integer(value), Read::answered);
+    ASSERT_EQ(answers.input().read(value), Read::answered);
     EXPECT_EQ(value, 12345);
     long sum = 0;
-    while (answers.input().read_integer(value) == Read::answered)
+    while (answers.input().read(value) == Read::answered)
         sum += value;
     EXPECT_EQ(sum, 30L * 499500);
 }
@@ -423,13 +423,13 @@ TEST(Input, StaysEndedOnceTheEndHasBeenMet)
 {
     Answers answers("7");
     integer value = 0;
-    EXPECT_EQ(answers.input().read_integer(value), Read::answered);
+    EXPECT_EQ(answers.input().read(value), Read::answered);
     EXPECT_EQ(value, 7);
-    EXPECT_EQ(answers.input().read_integer(value), Read::ended);
+    EXPECT_EQ(answers.input().read(value), Read::ended);
     // Once ended, no read goes back to the system for more.
     std::size_t reads = fake::calls(fake::Call::read_input);
     char field[4] = "x";
-    EXPECT_EQ(answers.input().read_word(field, sizeof field), Read::ended);
+    EXPECT_EQ(answers.input().read(field, sizeof field), Read::ended);
     EXPECT_STREQ(field, "");
     EXPECT_FALSE(answers.input().discard_line());
     EXPECT_EQ(fake::calls(fake::Call::read_input), reads);
@@ -494,10 +494,10 @@ TEST(Input, ADescriptorThatIsNotReadyIsWaitedOn)
     Answers answers("42\n", fake::Delivery::line_at_a_time);
     fake::inject({fake::Call::read_input, 1, EAGAIN});
     integer value = 0;
-    EXPECT_EQ(answers.input().read_integer(value), Read::answered);
+    EXPECT_EQ(answers.input().read(value), Read::answered);
     EXPECT_EQ(value, 42);
     EXPECT_EQ(fake::calls(fake::Call::wait_for_input), 1u);
-    EXPECT_EQ(answers.input().read_integer(value), Read::ended);
+    EXPECT_EQ(answers.input().read(value), Read::ended);
     EXPECT_EQ(finish_console(), 0);
 }
 
@@ -508,7 +508,7 @@ TEST(Input, PendingOutputIsWrittenOnlyBeforeAWait)
         Answers answers("5\n", delivery);
         console << "\nPrompt: ";
         integer value = 0;
-        EXPECT_EQ(answers.input().read_integer(value), Read::answered);
+        EXPECT_EQ(answers.input().read(value), Read::answered);
         EXPECT_EQ(fake::written(os::standard_output),
                   delivery == fake::Delivery::at_once ? "" : "\nPrompt: ");
         EXPECT_EQ(finish_console(), 0);
@@ -574,7 +574,7 @@ TEST(RejectAnswer, TellsTheAnswerAndItsLineWhenNotOnATerminal)
         do {
             real number = 0;
             integer whole = 0;
-            read = c.real ? answers.input().read_real(number) : answers.input().read_integer(whole);
+            read = c.real ? answers.input().read(number) : answers.input().read(whole);
         } while (read == Read::answered);
         ASSERT_EQ(read, Read::malformed);
         reject_answer(answers.input());
@@ -592,7 +592,7 @@ TEST(RejectAnswer, AnAnswerCutByARefillIsToldWhole)
         at_every_refill(answer + "\nnext", ' ', [&answer](const std::string& input) {
             Answers answers(input);
             real number = 0;
-            ASSERT_EQ(answers.input().read_real(number), Read::malformed);
+            ASSERT_EQ(answers.input().read(number), Read::malformed);
             EXPECT_TRUE(reject_answer(answers.input()));
             EXPECT_EQ(fake::written(os::standard_error), "tester: line 1: '" + answer + "' is not a number\n");
             EXPECT_EQ(answers.next_word(), "next");
@@ -607,7 +607,7 @@ TEST(RejectAnswer, WithNoNumberBegunTellsNothing)
     Answers answers("three 3\nfour\nnext\n");
     EXPECT_TRUE(reject_answer(answers.input()));
     integer value = 0;
-    ASSERT_EQ(answers.input().read_integer(value), Read::malformed);
+    ASSERT_EQ(answers.input().read(value), Read::malformed);
     EXPECT_TRUE(reject_answer(answers.input()));
     EXPECT_TRUE(reject_answer(answers.input()));
     EXPECT_EQ(answers.next_word(), "(end)");
@@ -619,8 +619,8 @@ TEST(RejectAnswer, AReadErrorWhileTheAnswerIsToldIsToldAfterIt)
     Answers answers("7\nab", fake::Delivery::line_at_a_time);
     fake::inject({fake::Call::read_input, 3, EIO});  // the read after "ab", to see where the answer ends
     integer value = 0;
-    ASSERT_EQ(answers.input().read_integer(value), Read::answered);
-    ASSERT_EQ(answers.input().read_integer(value), Read::malformed);
+    ASSERT_EQ(answers.input().read(value), Read::answered);
+    ASSERT_EQ(answers.input().read(value), Read::malformed);
     EXPECT_FALSE(reject_answer(answers.input()));
     EXPECT_EQ(fake::written(os::standard_error),
               "tester: line 2: 'ab' is not a number\n"
@@ -633,7 +633,7 @@ TEST(RejectAnswer, SaysNothingOnATerminal)
     Answers answers("three\nnext\n", fake::Delivery::line_at_a_time);
     fake::set_terminal(os::standard_input, true);
     integer value = 0;
-    ASSERT_EQ(answers.input().read_integer(value), Read::malformed);
+    ASSERT_EQ(answers.input().read(value), Read::malformed);
     EXPECT_TRUE(reject_answer(answers.input()));
     EXPECT_EQ(answers.next_word(), "next");
     EXPECT_EQ(fake::written(os::standard_error), "");

@@ -266,7 +266,7 @@ TEST_F(OutputTest, AWarningFollowsTheConsoleTextBeforeIt)
         console << c.console;
         if (c.typed) {
             char answer[16];
-            ASSERT_EQ(console_input.read_word(answer, sizeof answer), Read::answered);
+            ASSERT_EQ(console_input.read(answer, sizeof answer), Read::answered);
         }
         Report otpt{"report.txt"};
         EXPECT_EQ(fake::screen(), c.screen);

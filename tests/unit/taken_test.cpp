@@ -135,10 +135,10 @@ TEST(Taken, TellsHowEachAnswerWasTakenWhereverARefillCutsIt)
             real number = 0;
             char field[15];
             char character = 0;
-            Read read = c.kind == Kind::integer ? reader.read_integer(whole)
-                        : c.kind == Kind::real  ? reader.read_real(number)
-                        : c.kind == Kind::word  ? reader.read_word(field, sizeof field)
-                                                : reader.read_character(character);
+            Read read = c.kind == Kind::integer ? reader.read(whole)
+                        : c.kind == Kind::real  ? reader.read(number)
+                        : c.kind == Kind::word  ? reader.read(field, sizeof field)
+                                                : reader.read(character);
             ASSERT_EQ(read, Read::answered);
             EXPECT_STREQ(name_of(reader.taken()), name_of(c.taken));
             if (c.taken != Taken::as_typed) {
@@ -168,14 +168,14 @@ TEST(Taken, TellsTheSameOfAnAnswerAfterAnEarlierOne)
             Answers answers("0" + std::string(separator.blanks) + c.input);
             Input& reader = answers.input();
             integer whole = 0;
-            ASSERT_EQ(reader.read_integer(whole), Read::answered);
+            ASSERT_EQ(reader.read(whole), Read::answered);
             real number = 0;
             char field[15];
             char character = 0;
-            Read read = c.kind == Kind::integer ? reader.read_integer(whole)
-                        : c.kind == Kind::real  ? reader.read_real(number)
-                        : c.kind == Kind::word  ? reader.read_word(field, sizeof field)
-                                                : reader.read_character(character);
+            Read read = c.kind == Kind::integer ? reader.read(whole)
+                        : c.kind == Kind::real  ? reader.read(number)
+                        : c.kind == Kind::word  ? reader.read(field, sizeof field)
+                                                : reader.read(character);
             ASSERT_EQ(read, Read::answered);
             EXPECT_STREQ(name_of(reader.taken()), name_of(c.taken));
             EXPECT_EQ(reader.answer_line(), separator.line);
@@ -194,9 +194,9 @@ TEST(Taken, KnowsWhatTheFieldOfACutWordKept)
     Answers answers("\xC3\x98sterg\xC3\xA5rd-M\xC3\xBCller " + std::string(130, 'M'));
     char small[15];
     char large[128];
-    ASSERT_EQ(answers.input().read_word(small, sizeof small), Read::answered);
+    ASSERT_EQ(answers.input().read(small, sizeof small), Read::answered);
     EXPECT_EQ(answers.input().kept_size(), 13u);  // the "ü" cut in two goes
-    ASSERT_EQ(answers.input().read_word(large, sizeof large), Read::answered);
+    ASSERT_EQ(answers.input().read(large, sizeof large), Read::answered);
     EXPECT_EQ(answers.input().kept_size(), 127u);
     AnswerText word = answers.input().taken_answer();
     EXPECT_EQ(std::string(word.bytes, word.size), std::string(43, 'M'));
@@ -214,13 +214,13 @@ TEST(Taken, TellsTheLineOfTheLastAnswer)
     integer whole = 0;
     real number = 0;
     char character = 0;
-    ASSERT_EQ(reader.read_integer(whole), Read::answered);
+    ASSERT_EQ(reader.read(whole), Read::answered);
     EXPECT_EQ(reader.answer_line(), 1u);
     EXPECT_EQ(answers.next_word(), "word");
     EXPECT_EQ(reader.answer_line(), 3u);
-    ASSERT_EQ(reader.read_character(character), Read::answered);
+    ASSERT_EQ(reader.read(character), Read::answered);
     EXPECT_EQ(reader.answer_line(), 3u + 64 * 1024 + 1);
-    ASSERT_EQ(reader.read_real(number), Read::answered);
+    ASSERT_EQ(reader.read(number), Read::answered);
     EXPECT_EQ(reader.answer_line(), 3u + 64 * 1024 + 1);
     EXPECT_EQ(reader.taken_answer().line, 3u + 64 * 1024 + 1);
 }
@@ -231,15 +231,15 @@ TEST(Taken, HandsANumbersTextOnce)
     Answers answers("7 8O");
     integer value = 0;
     char character = 0;
-    ASSERT_EQ(answers.input().read_integer(value), Read::answered);
+    ASSERT_EQ(answers.input().read(value), Read::answered);
     EXPECT_EQ(answers.input().taken_answer().line, 0u);
-    ASSERT_EQ(answers.input().read_integer(value), Read::answered);
+    ASSERT_EQ(answers.input().read(value), Read::answered);
     AnswerText first = answers.input().taken_answer();
     EXPECT_EQ(std::string(first.bytes, first.size), "8O");
     AnswerText again = answers.input().taken_answer();
     EXPECT_EQ(again.line, 0u);
     EXPECT_EQ(again.size, 0u);
-    ASSERT_EQ(answers.input().read_character(character), Read::answered);
+    ASSERT_EQ(answers.input().read(character), Read::answered);
     EXPECT_EQ(character, 'O');
 }
 

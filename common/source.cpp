@@ -1,0 +1,226 @@
+#include "source.h"
+
+#include <algorithm>  // std::min
+#include <cerrno>
+#include <cstring>  // std::memchr, std::memcpy, std::memmove
+#include <utility>  // std::exchange
+
+#include "system.h"
+
+void TextSource::start(InputHooks hooks) noexcept
+{
+    hooks_ = hooks;
+    ended_ = false;
+    error_ = 0;
+    next_ = 0;
+    filled_ = 0;
+    lines_ = 0;
+    answer_line_ = 0;
+    answer_at_ = no_answer;
+    head_size_ = 0;
+    encoding_ = TextStart::undecided;
+    raw_at_ = 0;
+    raw_size_ = 0;
+    mark_end();
+}
+
+int TextSource::take_error() noexcept
+{
+    return std::exchange(error_, 0);
+}
+
+bool TextSource::skip_whitespace_slowly()
+{
+    while (peek() >= 0) {
+        next_ = skip_blanks(next_);
+        if (next_ != filled_)
+            return true;
+    }
+    return false;
+}
+
+std::string_view TextSource::find_answer_slowly(std::size_t size)
+{
+    // The buffer holds the answer's first `size` bytes from the reading position, and nothing after them.
+    while (size < most_held && fill()) {
+        std::size_t end = answer_end(next_ + size);
+        size = end - next_;
+        if (end != filled_)
+            break;
+    }
+    return {buffer_ + next_, size};
+}
+
+std::string_view TextSource::next_piece(std::size_t taken)
+{
+    next_ += taken;
+    if (next_ == filled_ && !fill())
+        return {};
+    return {buffer_ + next_, filled_ - next_};
+}
+
+AnswerText TextSource::answer_text(bool consume_rest)
+{
+    AnswerText text{0, 0, {}};
+    if (answer_at_ == no_answer)
+        return text;
+    // What a refill took away, and what was consumed since.
+    text.line = answer_line_;
+    std::memcpy(text.bytes, head_, head_size_);
+    text.size = head_size_;
+    std::size_t consumed = std::min(next_ - answer_at_, AnswerText::most - text.size);
+    std::memcpy(text.bytes + text.size, buffer_ + answer_at_, consumed);
+    text.size += consumed;
+    forget_answer();  // a refill from here on has nothing to keep
+    // Then the bytes ahead, which a refill keeps as not yet read.
+    std::size_t looked = 0;
+    while (text.size < AnswerText::most) {
+        if (next_ + looked == filled_ && !fill())
+            break;
+        char c = buffer_[next_ + looked];
+        if (is_whitespace(static_cast<unsigned char>(c)))
+            break;
+        text.bytes[text.size++] = c;
+        ++looked;
+    }
+    if (consume_rest)
+        next_ += looked;
+    return text;
+}
+
+bool TextSource::discard_line()
+{
+    // Most often the line has nothing more: its line feed is next.
+    if (next_ != filled_ && buffer_[next_] == '\n') {
+        ++next_;
+        ++lines_;
+        return true;
+    }
+    do {
+        const char* at = buffer_ + next_;
+        const void* line_feed = std::memchr(at, '\n', filled_ - next_);
+        if (line_feed) {
+            next_ = static_cast<std::size_t>(static_cast<const char*>(line_feed) - buffer_) + 1;
+            ++lines_;
+            return true;
+        }
+        next_ = filled_;
+    } while (peek() >= 0);
+    return false;
+}
+
+// The hook before a wait is told only when a read is about to wait, so that a prepared file of answers is
+// not slowed down by a flush of the output for every prompt.
+bool TextSource::fill()
+{
+    if (ended_)
+        return false;
+    // An answer begun among the bytes consumed keeps its beginning for a note.
+    if (answer_at_ != no_answer) {
+        std::size_t kept = std::min(next_ - answer_at_, AnswerText::most - head_size_);
+        std::memcpy(head_ + head_size_, buffer_ + answer_at_, kept);
+        head_size_ += kept;
+        answer_at_ = 0;
+    }
+    // Bytes not read yet (an answer being found, or looked at for a note) stay for the reads to come.
+    std::size_t unread = filled_ - next_;
+    std::memmove(buffer_, buffer_ + next_, unread);
+    next_ = 0;
+    filled_ = unread;
+    do {
+        if (!os::input_ready() && hooks_.before_wait)
+            hooks_.before_wait();
+        if (!receive()) {
+            mark_end();
+            return filled_ > unread;  // the end may have completed UTF-16 or settled a mark's beginning
+        }
+    } while (filled_ == unread || encoding_ == TextStart::undecided);
+    mark_end();
+    // An answer typed on a terminal ends with Enter, which ended the line on the screen.
+    if (hooks_.line_typed && buffer_[filled_ - 1] == '\n' && os::is_terminal(os::standard_input))
+        hooks_.line_typed();
+    return true;
+}
+
+bool TextSource::receive()
+{
+    // UTF-16 read earlier and not yet turned into text is turned first.
+    if (utf16() && raw_at_ < raw_size_) {
+        turn_utf16();
+        return true;
+    }
+    for (;;) {
+        os::Moved got = utf16() ? os::read_input(raw_, utf16_room())
+                                : os::read_input(buffer_ + filled_, buffer_size - filled_);
+        if (got.bytes > 0) {
+            if (utf16()) {
+                raw_at_ = 0;
+                raw_size_ = got.bytes;
+                turn_utf16();
+            } else {
+                filled_ += got.bytes;
+                if (encoding_ == TextStart::undecided)
+                    settle_encoding(false);
+            }
+            return true;
+        }
+        int error = got.error;
+        if (error == EINTR)
+            continue;
+        // A descriptor left non-blocking by whoever started the program has simply nothing yet.
+        if (error == EAGAIN) {
+            if (hooks_.before_wait)
+                hooks_.before_wait();
+            error = os::wait_for_input();
+            if (error == 0 || error == EINTR)
+                continue;
+        }
+        // Input that cannot be read any further ends like an ordinary end of file, but not silently.
+        ended_ = true;
+        error_ = error;
+        if (encoding_ == TextStart::undecided)
+            settle_encoding(true);
+        if (utf16())
+            filled_ += decoder_.finish(buffer_ + filled_);
+        return false;
+    }
+}
+
+std::size_t TextSource::utf16_room() const noexcept
+{
+    // Utf16Decoder::most_output of this many bytes fits in what is left of the buffer.
+    return ((buffer_size - filled_) / 3 - 2) * 2;
+}
+
+void TextSource::turn_utf16() noexcept
+{
+    std::size_t size = std::min(raw_size_ - raw_at_, utf16_room());
+    filled_ += decoder_.decode({raw_ + raw_at_, size}, buffer_ + filled_);
+    raw_at_ += size;
+}
+
+void TextSource::settle_encoding(bool ended)
+{
+    encoding_ = text_start({buffer_, filled_}, ended);
+    std::size_t mark = mark_size(encoding_);
+    if (utf16()) {
+        // What came after the mark is UTF-16 still to be turned into text.
+        raw_size_ = filled_ - mark;
+        raw_at_ = 0;
+        std::memcpy(raw_, buffer_ + mark, raw_size_);
+        filled_ = 0;
+        decoder_.start(encoding_ == TextStart::utf16_big_endian);
+        turn_utf16();
+    } else if (mark > 0) {
+        filled_ -= mark;
+        std::memmove(buffer_, buffer_ + mark, filled_);
+    }
+}
+
+int TextSource::peek()
+{
+    if (next_ == filled_ && !fill())
+        return -1;
+    return static_cast<unsigned char>(buffer_[next_]);
+}
+
