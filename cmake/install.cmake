@@ -35,13 +35,12 @@ else()
   set(CPACK_GENERATOR TGZ DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-  # The programs are linked statically (see the top CMakeLists.txt) and depend on no library, but in the
-  # sanitizers' build. What that one links against, with the versions it needs, dpkg-shlibdeps (of
-  # dpkg-dev) finds; without it, the libraries are named alone.
+  # The libraries the programs link against, with the versions they need, as dpkg-shlibdeps (of dpkg-dev)
+  # finds them; without it, what g++ links every program against is named alone.
   find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
   if(DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  elseif(SANITIZE)
+  else()
     message(STATUS "dpkg-shlibdeps not found (package dpkg-dev): the .deb depends on its libraries by name only")
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
   endif()

@@ -17,11 +17,10 @@ add_test(NAME install/packages
          COMMAND Python3::Interpreter ${package}/check_package.py
                  ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${CPACK_PACKAGE_NAME} ${PROJECT_VERSION}
                  ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR} ${PROGRAMS})
-# The .deb passes lintian, but for what README lists with its reason; skipped where lintian is missing.
+# Lintian reports no error and no warning on the .deb; skipped where lintian is missing.
 add_test(NAME install/lintian
          COMMAND Python3::Interpreter ${package}/check_lintian.py
-                 ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${CPACK_PACKAGE_NAME} ${PROJECT_VERSION}
-                 ${PROJECT_SOURCE_DIR}/README.md)
+                 ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${CPACK_PACKAGE_NAME} ${PROJECT_VERSION})
 set_tests_properties(install/lintian PROPERTIES SKIP_RETURN_CODE 77)
 set_tests_properties(install/fresh-prefix install/packages install/lintian PROPERTIES RESOURCE_LOCK install_manifest)
 

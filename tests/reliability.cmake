@@ -83,13 +83,15 @@ if(NOT CMAKE_CROSSCOMPILING)
   endforeach()
 endif()
 
-# With a 16 KiB stack, each program's small-stack case comes out whole in every one of 100 runs (the stack's
-# place within its limit varies from run to run). Not under the sanitizers, whose own frames need more.
+# With a 32 KiB stack, each program's small-stack case comes out whole in every one of 100 runs (the stack's
+# place within its limit varies from run to run). 32 KiB, not less: the dynamic loader, mapping the shared
+# libraries before main and binding libstdc++'s own calls lazily, needs some KiB of its own, and no system
+# sets a limit that low. Not under the sanitizers, whose own frames need more.
 if(NOT SANITIZE AND NOT CMAKE_CROSSCOMPILING)
   foreach(program IN LISTS PROGRAMS)
-    add_test(NAME ${program}/stack-16-kib-100-runs
-             COMMAND Python3::Interpreter ${tools}/reliability/small_stack_runs.py 100 16384 $<TARGET_FILE:${program}>
+    add_test(NAME ${program}/stack-32-kib-100-runs
+             COMMAND Python3::Interpreter ${tools}/reliability/small_stack_runs.py 100 32768 $<TARGET_FILE:${program}>
                      ${cases}/${program}/small-stack ${PROGRAM_${program}_REPORT})
-    set_tests_properties(${program}/stack-16-kib-100-runs PROPERTIES LABELS reliability)
+    set_tests_properties(${program}/stack-32-kib-100-runs PROPERTIES LABELS reliability)
   endforeach()
 endif()

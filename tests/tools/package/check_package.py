@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Packages the build with cpack into a fresh directory and checks that the .tar.gz and the .deb each
 hold every program, executable, its manual page (compressed in the .deb, as Debian wants it), README and
-the copyright file; and that the .deb depends on what its programs need: nothing where they are linked
-statically, else the C and C++ libraries, with the versions they need where dpkg-shlibdeps (of dpkg-dev)
-is there to find them.
+the copyright file; that the .deb's programs are linked dynamically, as Debian links its programs; and
+that the .deb depends on what they need: the C and C++ libraries, with the versions they need where
+dpkg-shlibdeps (of dpkg-dev) is there to find them.
 
 Usage: check_package.py CPACK BUILD_DIR PACKAGE_NAME VERSION BINDIR MANDIR PROGRAM...
        (BINDIR and MANDIR relative to the prefix, as GNUInstallDirs names them)
@@ -56,13 +56,25 @@ def check_tarball(path, files):
     return problems
 
 
-def linked_dynamically(path):
-    """Whether the .deb's first program names a shared library it needs (readelf of binutils)."""
+def linking_problems(path):
+    """What is wrong with how the .deb's programs are linked: each must name the dynamic loader and the
+    shared C library it needs (readelf, of binutils), and `file` must call it dynamically linked."""
+    problems = []
     with tempfile.TemporaryDirectory() as unpacked:
         subprocess.run(["dpkg-deb", "-x", path, unpacked], check=True)
-        programs = sorted(glob.glob(os.path.join(unpacked, "usr", "bin", "*")))
-        dynamic = subprocess.run(["readelf", "-d", programs[0]], capture_output=True, text=True).stdout
-    return "(NEEDED)" in dynamic
+        for program in sorted(glob.glob(os.path.join(unpacked, "usr", "bin", "*"))):
+            name = os.path.basename(program)
+            headers = subprocess.run(["readelf", "-l", program], capture_output=True, text=True).stdout
+            dynamic = subprocess.run(["readelf", "-d", program], capture_output=True, text=True).stdout
+            if "Requesting program interpreter" not in headers:
+                problems.append(f"{name} names no dynamic loader")
+            if "Shared library: [libc.so.6]" not in dynamic:
+                problems.append(f"{name} does not need the shared C library")
+            if shutil.which("file"):
+                kind = subprocess.run(["file", "-b", program], capture_output=True, text=True).stdout
+                if "dynamically linked" not in kind:
+                    problems.append(f"file calls {name} {kind.strip()!r}")
+    return [f"{os.path.basename(path)}: {problem}" for problem in problems]
 
 
 def check_deb(path, package, version, files):
@@ -77,11 +89,10 @@ def check_deb(path, package, version, files):
         problems.append(f"{os.path.basename(path)} fields: {fields.stdout!r} {fields.stderr!r}")
     depends = subprocess.run(["dpkg-deb", "-f", path, "Depends"], capture_output=True, text=True).stdout.strip()
     libraries = [entry.strip() for entry in depends.split(",") if entry.strip()]
-    if not linked_dynamically(path):
-        if libraries:
-            problems.append(f"{os.path.basename(path)}: programs linked statically, yet it depends on {depends!r}")
-    elif not any(entry.startswith("libc6") for entry in libraries):
-        problems.append(f"{os.path.basename(path)} depends on {depends!r}, without libc6")
+    problems += linking_problems(path)
+    for library in ("libc6", "libgcc-s1", "libstdc++6"):
+        if not any(entry.split()[0] == library for entry in libraries):
+            problems.append(f"{os.path.basename(path)} depends on {depends!r}, without {library}")
     # A sanitizer build's runtime comes without a version from dpkg-shlibdeps; the libraries every build
     # links must have theirs.
     if shutil.which("dpkg-shlibdeps"):
