@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "format_fixed.h"
 #include "types.h"
 
 // Room for the longest number text the writers produce, "-32768" or "-1.23457e+38".
@@ -23,7 +24,16 @@ inline char* format_integer_at(integer value, char* at) noexcept
 
 // Writes `value` in the general format with six significant digits at `at`, which has room for
 // number_text_size bytes; returns its end. Either zero is written as 0.
-char* format_real_at(real value, char* at) noexcept;
+inline char* format_real_at(real value, char* at) noexcept
+{
+    if (value == 0)
+        value = 0;  // a negative zero is shown without its sign
+    // Nearly every value shown lies in the range written without an exponent: converted there at a
+    // third of the general conversion's cost.
+    if (char* end = format_fixed_real_at(value, at))
+        return end;
+    return std::to_chars(at, at + number_text_size, value, std::chars_format::general, 6).ptr;
+}
 
 // Formats `value` in plain decimal into `buffer`, returning the text.
 inline std::string_view format_integer(integer value, char (&buffer)[number_text_size]) noexcept

@@ -2,14 +2,14 @@
 
 #include <bit>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "general_format.h"
 
 namespace {
 
@@ -56,19 +56,10 @@ TEST(FormatReal, GeneralFormatWithSixSignificantDigits)
     }
 }
 
-// The text that std::to_chars's general conversion gives, which the writers' own conversion of the range
-// without an exponent must equal.
-std::string general_text(real value)
-{
-    if (value == 0)
-        value = 0;
-    char text[32];
-    return {text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr};
-}
-
-// Values across and around the range from 10^-4 to 10^6: every value near each power of ten and each tie
-// of the sixth digit's rounding that is a single-precision value, a walk through the range's bit
-// patterns, and random values of every magnitude.
+// Values across and around the range from 10^-4 to 10^6 that the exact six-digit path serves: every value
+// near each power of ten and each tie of the sixth digit's rounding that is a single-precision value, a
+// walk through the range's bit patterns, and random values of every magnitude. Every value of the range
+// is compared by the slow test in format_every_value_test.cpp.
 std::vector<real> values_to_compare()
 {
     std::vector<real> values;
@@ -103,7 +94,8 @@ TEST(FormatReal, SameAsTheGeneralConversion)
     for (real value : values_to_compare()) {
         for (real signed_value : {value, -value}) {
             char buffer[number_text_size];
-            std::string expected = general_text(signed_value);
+            char general[general_text_size];
+            std::string_view expected = general_text(signed_value, general);
             std::string_view text = format_real(signed_value, buffer);
             if (text != expected && ++differ <= 10)
                 ADD_FAILURE() << "bits " << std::hex << std::bit_cast<std::uint32_t>(signed_value) << ": " << text

@@ -1,6 +1,7 @@
-#include "format.h"
+#include "format_fixed.h"
 
 #include <bit>       // std::bit_cast
+#include <charconv>  // std::to_chars
 #include <cstdint>
 #include <cstring>   // std::memcpy
 #include <iterator>  // std::size
@@ -14,12 +15,11 @@ constexpr double fixed_range[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e
 constexpr int least_exponent = -4;
 constexpr std::uint64_t powers_of_five[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125};
 
-// Writes `magnitude`, from 10^-4 up to but not including 10^6, in the general format with six significant
-// digits, as std::to_chars does but without its general machinery: the value's 24-bit significand times
-// a power of five fits 64 bits, so the value scaled to six digits before the point is an exact binary
-// fraction, rounded here to nearest, a tie to even. Returns null for a value that rounds to 10^6, which
-// is written with an exponent.
-char* format_fixed_real_at(real magnitude, char* at) noexcept
+// Writes `magnitude`, within the fixed range, with six significant digits without the general machinery:
+// the value's 24-bit significand times a power of five fits 64 bits, so the value scaled to six digits
+// before the point is an exact binary fraction, rounded here to nearest, a tie to even. Returns null for
+// a value that rounds to 10^6, which is written with an exponent.
+char* format_magnitude_at(real magnitude, char* at) noexcept
 {
     int exponent = least_exponent;  // of the first significant digit
     while (magnitude >= fixed_range[exponent - least_exponent + 1])
@@ -69,20 +69,12 @@ char* format_fixed_real_at(real magnitude, char* at) noexcept
 
 }  // namespace
 
-char* format_real_at(real value, char* at) noexcept
+char* format_fixed_real_at(real value, char* at) noexcept
 {
-    if (value == 0)
-        value = 0;  // a negative zero is shown without its sign
-    // Nearly every value shown lies in the range written without an exponent: converted there at a
-    // third of the general conversion's cost.
     real magnitude = value < 0 ? -value : value;
-    if (magnitude >= fixed_range[0] && magnitude < fixed_range[std::size(fixed_range) - 1]) {
-        char* start = at;
-        if (value < 0)
-            *at++ = '-';
-        if (char* end = format_fixed_real_at(magnitude, at))
-            return end;
-        at = start;
-    }
-    return std::to_chars(at, at + number_text_size, value, std::chars_format::general, 6).ptr;
+    if (!(magnitude >= fixed_range[0] && magnitude < fixed_range[std::size(fixed_range) - 1]))
+        return nullptr;
+    if (value < 0)
+        *at++ = '-';
+    return format_magnitude_at(magnitude, at);
 }

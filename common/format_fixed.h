@@ -1,0 +1,10 @@
+#pragma once
+
+#include "types.h"
+
+// Kept because it saves 7.5 % of Ketralis's instructions and 7.0 % of Corvalin's on the bench, beside std::to_chars.
+
+// Writes `value`, if its magnitude lies from 10^-4 up to but not including 10^6 and does not round to 10^6,
+// in the general format with six significant digits at `at`, exactly as std::to_chars does, and returns
+// its end; returns null for any other value, whatever it left at `at`.
+char* format_fixed_real_at(real value, char* at) noexcept;
