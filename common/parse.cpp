@@ -78,11 +78,6 @@ Parsed<integer> whole_number_answer(const WholeNumber& number, std::size_t answe
             unless_ended(taken, number.size, answer_size)};
 }
 
-Parsed<char> parse_character(std::string_view answer) noexcept
-{
-    return {1, answer[0], Read::answered, Taken::as_typed};
-}
-
 Parsed<std::size_t> parse_word(std::string_view word, std::size_t room) noexcept
 {
     if (word.size() <= room)

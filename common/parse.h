@@ -95,7 +95,10 @@ inline Parsed<real> parse_real(std::string_view answer) noexcept
 }
 
 // Parses a character answer, whose first byte is the character.
-Parsed<char> parse_character(std::string_view answer) noexcept;
+inline Parsed<char> parse_character(std::string_view answer) noexcept
+{
+    return {1, answer[0], Read::answered, Taken::as_typed};
+}
 
 // Parses a word answer for a field with room for `room` bytes before its terminating zero: the value is
 // how many bytes of the word the field keeps, all of them if they fit, else as many as fit less a UTF-8

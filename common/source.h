@@ -48,6 +48,13 @@ public:
     bool skip_whitespace()
     {
         forget_answer();
+        // Most often a line feed alone ends the answer before: a branch of its own saves 12 instructions
+        // an answer.
+        if (buffer_[next_] == '\n' && static_cast<unsigned char>(buffer_[next_ + 1]) > ' ') {
+            ++lines_;
+            ++next_;
+            return true;
+        }
         next_ = skip_blanks(next_);
         return next_ != filled_ || skip_whitespace_slowly();
     }
