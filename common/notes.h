@@ -2,20 +2,11 @@
 
 // The notes on standard error about the answers: one that was not taken, one taken otherwise than typed,
 // and a limit of the dialogue that an answer reached. Each is one line "PROGRAM: line N: ...", N the line
-// of input the answer began on; the dialogue decides when one is told.
+// of input the answer began on; the dialogue decides when one is told. An answer is shown as its first
+// answer_bytes_shown bytes at most, less a UTF-8 character that the cut would split, by show_bytes().
 
 #include <cstddef>
 #include <string_view>
-
-#include "shown.h"
-
-// Room for an answer as a note shows it: at most 40 bytes, each as up to four characters.
-inline constexpr std::size_t shown_answer_size = most_shown_per_byte * 40;
-
-// Shows `answer` as a note does: its first 40 bytes at most, less a UTF-8 character that the cut would
-// split; printable ASCII, and each well-formed UTF-8 character from U+00A0 on but U+2028, U+2029 and the
-// bidirectional controls, as they stand; every other byte as \xHH. Returns the text, kept in `shown`.
-std::string_view shown_answer(std::string_view answer, char (&shown)[shown_answer_size]) noexcept;
 
 // Tells that `answer`, begun on input line `line`, is not a number and was not taken.
 void note_not_a_number(std::size_t line, std::string_view answer);

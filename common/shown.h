@@ -9,6 +9,9 @@
 // The most characters that one byte of text is shown as.
 inline constexpr std::size_t most_shown_per_byte = 4;
 
+// The most bytes of an answer that a note shows.
+inline constexpr std::size_t answer_bytes_shown = 40;
+
 // Tells whether show_bytes shows the byte `c` as it stands: printable ASCII.
 constexpr bool is_printable_ascii(char c) noexcept
 {

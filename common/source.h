@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "parse.h"
+#include "shown.h"
 #include "utf16.h"
 
 // What the reader tells whoever uses it, each when it happens: that it is about to wait for input that
@@ -18,9 +19,9 @@ struct InputHooks {
 
 // The beginning of an answer, as a note about it shows it: its bytes up to the next whitespace.
 struct AnswerText {
-    // A note shows at most `shown` bytes; the three after them tell whether that cut splits a character.
-    static constexpr std::size_t shown = 40;
-    static constexpr std::size_t most = shown + 3;
+    // A note shows at most answer_bytes_shown bytes; the three after them tell whether that cut splits a
+    // character.
+    static constexpr std::size_t most = answer_bytes_shown + 3;
     std::size_t line;  // the line of input it began on, from 1; 0 when no answer had begun
     std::size_t size;
     char bytes[most];

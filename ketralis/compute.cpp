@@ -67,11 +67,8 @@ void compute()
             if (grade < 0)
                 break;
             ++count;
-            total += grade;
+            total = held(total + grade);
         }
-        // The total only grows, as no grade added is negative: once beyond the range it stays there, so
-        // holding it once now gives what holding it after every grade would.
-        total = held(total);
         // The answers after the last grade a student can have go to the questions after it.
         if (loopcnt > 100)
             tell_limit(console_input, "100 grades reached, the most a student has");

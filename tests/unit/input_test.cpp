@@ -180,6 +180,9 @@ const RealCase real_cases[] = {
     {"1234567890e-7", Read::answered, 123.456789f, "(end)"},
     {"0.5e+06", Read::answered, 500000.0f, "(end)"},
     {".", Read::malformed, untouched_real, "(end)"},
+    // A point alone with more after it in the buffer is no number either (a short path once took it as 0).
+    {".\n3", Read::malformed, untouched_real, "3"},
+    {"-.\n3", Read::malformed, untouched_real, "3"},
     {". 5", Read::malformed, untouched_real, "5"},
     {"-", Read::malformed, untouched_real, "(end)"},
     {"-.e5", Read::malformed, untouched_real, "e5"},
@@ -486,6 +489,22 @@ TEST(TellReadError, WarnsOnceOfTheErrorThatEndedTheInput)
     tell_read_error(answers.input());
     tell_read_error(answers.input());
     EXPECT_EQ(fake::written(os::standard_error), "tester: cannot read standard input: Input/output error\n");
+    EXPECT_EQ(finish_console(), 1);
+}
+
+// A read error met while a number's answer is read to its end, after a refill, is told with the note on
+// the number, and makes the status 1 (a change that dropped it went unseen by every test before).
+TEST(TellReadError, AnErrorMetWhileANumberIsReadToItsEndIsTold)
+{
+    Answers answers("12abc");
+    fake::inject({fake::Call::read_input, 1, fake::one_byte});  // "1", then "2abc", then the error
+    fake::inject({fake::Call::read_input, 3, EIO});
+    integer value = 0;
+    ASSERT_TRUE(ask("", value));
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(fake::written(os::standard_error),
+              "tester: cannot read standard input: Input/output error\n"
+              "tester: line 1: '12abc' read as 12\n");
     EXPECT_EQ(finish_console(), 1);
 }
 

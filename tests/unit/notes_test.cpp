@@ -77,12 +77,14 @@ const ShownCase shown_cases[] = {
      }()},
 };
 
-TEST(ShownAnswer, ShowsPrintableTextAndUtf8AndEscapesTheRest)
+// A note shows an answer's printable text and UTF-8 as they stand and escapes the rest.
+TEST(Notes, ShowAnAnswersPrintableTextAndUtf8AndEscapeTheRest)
 {
     for (const ShownCase& c : shown_cases) {
         SCOPED_TRACE(testing::PrintToString(c.answer));
-        char shown[shown_answer_size];
-        EXPECT_EQ(shown_answer(c.answer, shown), c.shown);
+        Answers answers("");
+        note_not_a_number(1, c.answer);
+        EXPECT_EQ(fake::written(os::standard_error), "tester: line 1: '" + c.shown + "' is not a number\n");
     }
 }
 
