@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "buffer_size.h"
 #include "decimal.h"
 #include "types.h"
 #include "utf16.h"
@@ -217,7 +218,7 @@ private:
                                                                                               : taken;
     }
 
-    static constexpr std::size_t buffer_size = 64 * 1024;
+    static constexpr std::size_t buffer_size = ::buffer_size;
     static constexpr std::size_t no_answer = static_cast<std::size_t>(-1);
     InputHooks hooks_;
     bool ended_ = false;

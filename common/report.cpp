@@ -2,13 +2,14 @@
 
 #include <cerrno>
 
+#include "buffer_size.h"
 #include "warnings.h"
 
 namespace {
 
 // One report is open at a time in each program, so one buffer, made with the program as the console's is,
 // serves them all: nothing is allocated while the program runs, where an allocation could fail.
-char report_buffer[64 * 1024];
+char report_buffer[buffer_size];
 Report* open_report = nullptr;
 
 }  // namespace
