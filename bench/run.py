@@ -4,12 +4,12 @@
 Each program's time is set against three references, timed in turn with it in every round so that a drift
 of the machine's speed touches all alike: the plain floor (bench_plain_floor, the plainest program that
 writes the very same console text, using none of the project's code, given the results ready-made), the
-output floor (bench_output_floor, the same text through the project's own console writer) and `wc -w`
+writer cost (bench_writer_cost, the same text through the project's own console writer) and `wc -w`
 over the same file. A time is the processor time of the process (user and system), the median of the
 rounds; a ratio is the median of the rounds' ratios. With valgrind installed, the instructions that
-callgrind counts for the program and for each floor are printed too, with their ratios: they do not
-depend on how busy the machine is. Also printed: answers and input megabytes per second, the peak
-resident memory for the file and for one a tenth as long, and the read and write system calls (with
+callgrind counts for the program, the plain floor and the writer cost are printed too, with their ratios:
+they do not depend on how busy the machine is. Also printed: answers and input megabytes per second, the
+peak resident memory for the file and for one a tenth as long, and the read and write system calls (with
 strace, where it is installed) against the kibibytes written.
 
 Usage: bench/run.py [--rounds N] [--against OTHER_BUILD] [BUILD_DIR]
@@ -144,10 +144,10 @@ class Program:
         self.label = label
         self.binary = binary
         self.times = []
-        self.ratios = {"plain": [], "floor": [], "wc": []}
+        self.ratios = {"plain": [], "writer": [], "wc": []}
 
 
-def measure(program, builds, floors, rounds, work):
+def measure(program, builds, benches, rounds, work):
     answers = os.path.join(work, f"{program}.txt")
     tenth = os.path.join(work, f"{program}-tenth.txt")
     generate(program, STUDENTS, answers)
@@ -166,7 +166,8 @@ def measure(program, builds, floors, rounds, work):
     if not runs:
         return []
 
-    # A floor must write exactly what the program writes, or it is no floor of it.
+    # The plain floor and the writer cost must write exactly what the program writes, or they measure
+    # something else.
     console = console_text([runs[0].binary], answers, work)
     results = os.path.join(work, f"{program}-results.bin")
     with open(results, "wb") as f:
@@ -175,14 +176,14 @@ def measure(program, builds, floors, rounds, work):
     with open(plain, "wb") as f:
         f.write(plain_results(program, console))
     references = {
-        "plain": ([floors["plain"], program, plain], answers),
-        "floor": ([floors["output"], program, results], os.devnull),
+        "plain": ([benches["plain"], program, plain], answers),
+        "writer": ([benches["writer"], program, results], os.devnull),
         "wc": (["wc", "-w"], answers),
     }
-    for name in ("plain", "floor"):
+    for name, title in (("plain", "plain floor"), ("writer", "writer cost")):
         command, stdin_path = references[name]
         if console_text(command, stdin_path, work) != console:
-            sys.exit(f"{program}: the {name} floor writes other bytes than the program")
+            sys.exit(f"{program}: the {title} writes other bytes than the program")
     for run in runs[1:]:
         if console_text([run.binary], answers, work) != console:
             print(f"{program}: note: {run.label} writes another console text")
@@ -199,7 +200,7 @@ def measure(program, builds, floors, rounds, work):
             for name in references:
                 run.ratios[name].append(seconds / this_round[name])
 
-    counted = {name: instructions(*references[name], work) for name in ("plain", "floor")}
+    counted = {name: instructions(*references[name], work) for name in ("plain", "writer")}
 
     def against(name, run):
         return f"{statistics.median(reference_times[name]) * 1000:.1f} ms ({statistics.median(run.ratios[name]):.2f}×)"
@@ -216,13 +217,13 @@ def measure(program, builds, floors, rounds, work):
             "answers": f"{words:,}",
             "time": f"{seconds * 1000:.1f} ms",
             "plain floor": against("plain", run),
-            "output floor": against("floor", run),
+            "writer cost": against("writer", run),
             "wc -w": against("wc", run),
         }
         if own is not None:
             row["instructions"] = f"{own / 1e6:,.1f} M"
             row["plain floor's"] = f"{counted['plain'] / 1e6:,.1f} M ({own / counted['plain']:.2f}×)"
-            row["output floor's"] = f"{counted['floor'] / 1e6:,.1f} M ({own / counted['floor']:.2f}×)"
+            row["writer cost's"] = f"{counted['writer'] / 1e6:,.1f} M ({own / counted['writer']:.2f}×)"
         row.update({
             "answers/s": f"{words / seconds / 1e6:.1f} M",
             "input": f"{size / seconds / 1e6:.0f} MB/s",
@@ -264,16 +265,17 @@ def rejected_answers(build, rounds, work):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", default=os.path.join(HERE, "..", "build", "dev"),
-                        help="the build whose programs and output floor are run (default build/dev)")
+                        help="the build whose programs and writer cost are run (default build/dev)")
     parser.add_argument("--against", help="another build whose programs are timed in the same rounds")
     parser.add_argument("--rounds", type=int, default=11, help="how many times each is run (default 11)")
     args = parser.parse_args()
 
-    # The floors are no part of an ordinary build: they are built here, on request.
-    subprocess.run(["cmake", "--build", args.build, "--target", "bench_plain_floor", "bench_output_floor"],
+    # The plain floor and the writer cost are no part of an ordinary build: they are built here, on
+    # request.
+    subprocess.run(["cmake", "--build", args.build, "--target", "bench_plain_floor", "bench_writer_cost"],
                    check=True, stdout=subprocess.DEVNULL)
-    floors = {name: os.path.abspath(os.path.join(args.build, "bin", f"bench_{name}_floor"))
-              for name in ("plain", "output")}
+    benches = {name: os.path.abspath(os.path.join(args.build, "bin", binary))
+               for name, binary in (("plain", "bench_plain_floor"), ("writer", "bench_writer_cost"))}
     builds = [("", args.build)]
     if args.against:
         builds.append((f" ({args.against})", args.against))
@@ -281,7 +283,7 @@ def main():
     rows = []
     with tempfile.TemporaryDirectory() as work:
         for program in PROGRAMS:
-            rows += measure(program, builds, floors, args.rounds, work)
+            rows += measure(program, builds, benches, args.rounds, work)
         rejected_answers(args.build, args.rounds, work)
     if not rows:
         return

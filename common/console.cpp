@@ -1,11 +1,12 @@
 #include "console.h"
 
+#include "buffer_size.h"
 #include "report.h"
 #include "warnings.h"
 
 namespace {
 
-char console_buffer[64 * 1024];
+char console_buffer[buffer_size];
 
 // Before the console is written out, the reports' finished rows; after it, the notes told with it.
 void before_write()

@@ -2,19 +2,20 @@
 
 #include <cerrno>
 
+#include "buffer_size.h"
 #include "warnings.h"
 
 namespace {
 
 // One report is open at a time in each program, so one buffer, made with the program as the console's is,
 // serves them all: nothing is allocated while the program runs, where an allocation could fail.
-char report_buffer[64 * 1024];
+char report_buffer[buffer_size];
 Report* open_report = nullptr;
 
 }  // namespace
 
 Report::Report(const char* file_name)
-    : Output(-1, file_name, true, report_buffer, sizeof report_buffer, nullptr, warn_failure)
+    : Output(os::no_file, file_name, true, report_buffer, sizeof report_buffer, nullptr, warn_failure)
 {
     // A second report while one is open would share its buffer: it is one the program cannot open.
     if (open_report) {
@@ -26,7 +27,7 @@ Report::Report(const char* file_name)
         opened = os::create_report(file_name);
     while (opened.error == EINTR);
     file_ = opened.file;
-    if (file_ < 0)
+    if (file_ == os::no_file)
         fail("create", opened.error);
     open_report = this;
 }
@@ -35,7 +36,7 @@ Report::~Report()
 {
     flush();
     // An interrupted close has closed the file all the same.
-    if (file_ >= 0) {
+    if (file_ != os::no_file) {
         int error = os::close_report(file_);
         if (error == os::error_removed)
             warn_removed(name_);

@@ -6,6 +6,7 @@
 #include <cstring>  // std::memcpy
 #include <string_view>
 
+#include "buffer_size.h"
 #include "parse.h"
 #include "shown.h"
 #include "utf16.h"
@@ -35,7 +36,7 @@ struct AnswerText {
 class TextSource {
 public:
     // An answer this long or longer is read a piece at a time (as a refill needs room to read into).
-    static constexpr std::size_t most_held = 64 * 1024 - 64;
+    static constexpr std::size_t most_held = buffer_size - 64;
 
     TextSource() noexcept = default;
     TextSource(const TextSource&) = delete;
@@ -172,7 +173,6 @@ private:
         return encoding_ == TextStart::utf16_little_endian || encoding_ == TextStart::utf16_big_endian;
     }
 
-    static constexpr std::size_t buffer_size = 64 * 1024;
     static constexpr std::size_t no_answer = static_cast<std::size_t>(-1);
     InputHooks hooks_;
     bool ended_ = false;

@@ -11,11 +11,77 @@
 
 namespace os {
 
-// An open file: one of the three standard streams, or a report.
-using File = int;
-inline constexpr File standard_input = 0;
-inline constexpr File standard_output = 1;
-inline constexpr File standard_error = 2;
+// An open file, or none: one of the three standard streams, or a report. It holds the platform's own name
+// for it, a descriptor on POSIX and a handle on Windows, which only a system (and the tests of one) looks
+// into; the rest of the programs only compare Files.
+class File {
+public:
+#ifdef _WIN32
+    using Native = void*;  // a HANDLE, which is what windows.h defines it as
+#else
+    using Native = int;  // a descriptor
+#endif
+
+    // No file: the one a report holds that could not be made.
+    constexpr File() noexcept = default;
+    // Standard stream `stream`: 0 input, 1 output, 2 error.
+    static constexpr File standard(int stream) noexcept
+    {
+        File file;
+#ifdef _WIN32
+        file.stream_ = static_cast<signed char>(stream);
+#else
+        file.descriptor_ = stream;
+#endif
+        return file;
+    }
+    // A file the system opened: a report, by its descriptor or handle.
+    static constexpr File opened(Native native) noexcept
+    {
+        File file;
+#ifdef _WIN32
+        file.handle_ = native;
+#else
+        file.descriptor_ = native;
+#endif
+        return file;
+    }
+
+    // Which standard stream this is, 0 to 2; -1 for a report, or no file.
+    constexpr int standard_stream() const noexcept
+    {
+#ifdef _WIN32
+        return stream_;
+#else
+        return descriptor_ >= 0 && descriptor_ <= 2 ? descriptor_ : -1;
+#endif
+    }
+    // The descriptor, or a report's handle: a standard stream's handle is the system's to keep, as
+    // Windows hands it over only once the program has started.
+    constexpr Native native() const noexcept
+    {
+#ifdef _WIN32
+        return handle_;
+#else
+        return descriptor_;
+#endif
+    }
+
+    friend constexpr bool operator==(const File&, const File&) noexcept = default;
+
+private:
+#ifdef _WIN32
+    signed char stream_ = -1;
+    void* handle_ = nullptr;
+#else
+    int descriptor_ = -1;
+#endif
+};
+
+inline constexpr File no_file{};
+inline constexpr File standard_input = File::standard(0);
+inline constexpr File standard_output = File::standard(1);
+inline constexpr File standard_error = File::standard(2);
 
 // What one read or write moved: `bytes` above 0, or none and `error` (0 for the end of input).
 struct Moved {
@@ -30,7 +96,7 @@ inline constexpr int error_open_elsewhere = -1;
 // A report whose file no longer has a name (it, or its folder, was removed while it was written).
 inline constexpr int error_removed = -2;
 
-// A report just created: `file`, or -1 and `error`.
+// A report just created: `file`, or no_file and `error`.
 struct Opened {
     File file;
     int error;

@@ -39,7 +39,7 @@ int wait_for(int fd, short events)
 Opened given_up(int fd, int error)
 {
     ::close(fd);
-    return {-1, error};
+    return {no_file, error};
 }
 
 // Whether each standard stream is a terminal, once asked: 1 or 0, or -1 before.
@@ -63,28 +63,28 @@ void start_up()
 
 Moved read_input(char* buffer, std::size_t size)
 {
-    return moved(::read(standard_input, buffer, size));
+    return moved(::read(standard_input.native(), buffer, size));
 }
 
 bool input_ready()
 {
-    pollfd ready{standard_input, POLLIN, 0};
+    pollfd ready{standard_input.native(), POLLIN, 0};
     return poll(&ready, 1, 0) == 1;
 }
 
 int wait_for_input()
 {
-    return wait_for(standard_input, POLLIN);
+    return wait_for(standard_input.native(), POLLIN);
 }
 
 Moved write(File file, const char* bytes, std::size_t size)
 {
-    return moved(::write(file, bytes, size));
+    return moved(::write(file.native(), bytes, size));
 }
 
 int wait_for_output(File file)
 {
-    return wait_for(file, POLLOUT);
+    return wait_for(file.native(), POLLOUT);
 }
 
 Opened create_report(const char* name)
@@ -94,11 +94,11 @@ Opened create_report(const char* name)
     // emptied only once it is held, so that a run that finds it held by another leaves it whole.
     int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0)
-        return {-1, last_error()};
+        return {no_file, last_error()};
     // Started without a standard stream, where nothing could be held open in its place, the report would
     // take its descriptor, and the dialogue would land in it.
-    if (fd <= standard_error) {
-        int above = ::fcntl(fd, F_DUPFD_CLOEXEC, standard_error + 1);
+    if (fd <= standard_error.native()) {
+        int above = ::fcntl(fd, F_DUPFD_CLOEXEC, standard_error.native() + 1);
         if (above < 0)
             return given_up(fd, last_error());
         ::close(fd);
@@ -121,15 +121,15 @@ Opened create_report(const char* name)
         if (::ftruncate(fd, 0) != 0)
             return given_up(fd, last_error());
     }
-    return {fd, 0};
+    return {File::opened(fd), 0};
 }
 
 int close_report(File file)
 {
     // Everything written to a file that has lost its last name is gone with it once it is closed.
     struct stat status;
-    bool removed = ::fstat(file, &status) == 0 && status.st_nlink == 0;
-    int error = ::close(file) == 0 ? 0 : last_error();
+    bool removed = ::fstat(file.native(), &status) == 0 && status.st_nlink == 0;
+    int error = ::close(file.native()) == 0 ? 0 : last_error();
     return removed ? error_removed : error;
 }
 
@@ -140,18 +140,19 @@ const char* native_help_option() noexcept
 
 bool is_terminal(File file)
 {
-    if (file < standard_input || file > standard_error)
-        return ::isatty(file) == 1;
-    if (terminal[file] < 0)
-        terminal[file] = ::isatty(file) == 1;
-    return terminal[file] == 1;
+    int stream = file.standard_stream();
+    if (stream < 0)
+        return ::isatty(file.native()) == 1;
+    if (terminal[stream] < 0)
+        terminal[stream] = ::isatty(file.native()) == 1;
+    return terminal[stream] == 1;
 }
 
 bool outputs_shared()
 {
     struct stat output;
     struct stat error;
-    if (::fstat(standard_output, &output) != 0 || ::fstat(standard_error, &error) != 0)
+    if (::fstat(standard_output.native(), &output) != 0 || ::fstat(standard_error.native(), &error) != 0)
         return false;
     return output.st_dev == error.st_dev && output.st_ino == error.st_ino;
 }

@@ -3,31 +3,22 @@
 // the way (the streams are binary, as on POSIX), and every error is taken from GetLastError where it
 // arises and told as the errno value that a POSIX system gives for the same condition, with the same text.
 //
-// A console is the exception: it is read and written in UTF-16 (ReadConsoleW, WriteConsoleW), and the
-// programs are given and give UTF-8, as on a POSIX terminal. Its bytes would otherwise be in the
-// console's code page, in which a name typed loses every letter the code page lacks.
+// A console is the exception: it is read and written in UTF-16, in a file of its own
+// (system_windows_console.cpp).
 //
-// A File is 0, 1 or 2 for the standard streams, whose handles are taken once at start-up, and for a
-// report the value of its handle: Windows keeps only the low 32 bits of a handle significant, and a
-// handle is a non-zero multiple of four, so it fits an int and never stands for a standard stream.
+// A File names a standard stream by its number, as its handle is taken only at start-up, and a report by
+// its handle.
 
 #include "system.h"
 
-#include <algorithm>  // std::min
 #include <cerrno>
-#include <cstdint>
-#include <cstring>  // std::memcpy
+#include <type_traits>  // std::is_same_v
 
-#include "console_end.h"
-#include "utf16.h"
-
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "system_windows_console.h"
 
 namespace os {
+
+static_assert(std::is_same_v<File::Native, HANDLE>, "a File holds a report's handle as it is");
 
 namespace {
 
@@ -35,44 +26,15 @@ namespace {
 HANDLE standard_handles[3];
 // The most that one ReadFile or WriteFile is asked to move: its count is 32 bits.
 constexpr std::size_t most_per_call = std::size_t{1} << 30;
-// The most code units one console read or write moves, 8 KiB: consoles before Windows 8 refuse a larger
-// transfer.
-constexpr std::size_t console_units = 4096;
-
-// Standard input is a console, whose user ends it with a line that begins with Ctrl-Z.
-bool input_is_console = false;
-// Where the console's input has ended, if it has: from there on it keeps ending.
-ConsoleEnd console_end;
-bool console_ended = false;
-// What a console read gave, as UTF-8, and how much of it the reader has had.
-Utf16ToUtf8 console_decoder;
-char console_text[utf8_size_for(console_units)];
-std::size_t console_text_taken = 0;
-std::size_t console_text_size = 0;
-
-// Standard output and standard error that are a console, each with the beginning of a character that a
-// write cut off, kept for the next.
-struct ConsoleOutput {
-    bool is_console;
-    char held[3];
-    std::size_t held_size;
-};
-ConsoleOutput console_outputs[3];
 
 // A report that another program holds is tried again this often, for about a second.
 constexpr DWORD in_use_retry_ms = 50;
 constexpr int in_use_retries = 20;
 
-HANDLE report_handle(File file)
-{
-    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(file));
-}
-
 HANDLE handle_of(File file)
 {
-    if (file >= 0 && file <= 2)
-        return standard_handles[file];
-    return report_handle(file);
+    int stream = file.standard_stream();
+    return stream >= 0 ? standard_handles[stream] : file.native();
 }
 
 DWORD call_size(std::size_t size)
@@ -123,76 +85,6 @@ constexpr ErrorValue error_values[] = {
     {ERROR_FILE_EXISTS, EEXIST},
 };
 
-int error_of(DWORD code)
-{
-    for (const ErrorValue& value : error_values) {
-        if (value.code == code)
-            return value.error;
-    }
-    return EIO;
-}
-
-// Reads the console into console_text, as UTF-8, up to a line that begins with Ctrl-Z; 0, or the error.
-int read_console(HANDLE input)
-{
-    char16_t units[console_units];
-    DWORD got = 0;
-    SetLastError(ERROR_SUCCESS);
-    if (!ReadConsoleW(input, units, console_units, &got, nullptr))
-        return error_of(GetLastError());
-    // A console has no end of its own: a read that gives nothing was cut short by Ctrl-C or Ctrl-Break
-    // (ERROR_OPERATION_ABORTED; wine gives no error). It is an interruption, after which the read is made
-    // again while the handler ends the program.
-    if (got == 0)
-        return EINTR;
-    std::size_t size = console_decoder.convert(units, got, console_text);
-    console_text_taken = 0;
-    console_text_size = console_end.before_end(console_text, size);
-    console_ended = console_end.ended();
-    return 0;
-}
-
-// Hands on what the console's reads gave, reading it again when all of it has been taken.
-Moved read_console_input(HANDLE input, char* buffer, std::size_t size)
-{
-    // A read that gave only the first half of a surrogate pair gives nothing yet: the next completes it.
-    while (console_text_taken == console_text_size) {
-        if (console_ended)
-            return {0, 0};
-        if (int error = read_console(input))
-            return {0, error};
-    }
-    std::size_t bytes = std::min(size, console_text_size - console_text_taken);
-    std::memcpy(buffer, console_text + console_text_taken, bytes);
-    console_text_taken += bytes;
-    return {bytes, 0};
-}
-
-// Writes UTF-8 to a console as UTF-16, moving at most console_units bytes. A character that the end of
-// `bytes` cuts off is kept and counted as written, to be completed by the next write; what is not UTF-8
-// is shown as U+FFFD.
-Moved write_console(HANDLE output, ConsoleOutput& console, const char* bytes, std::size_t size)
-{
-    char text[console_units];
-    std::size_t taken = std::min(size, console_units - console.held_size);
-    std::memcpy(text, console.held, console.held_size);
-    std::memcpy(text + console.held_size, bytes, taken);
-    std::size_t text_size = console.held_size + taken;
-    char16_t units[console_units];
-    Utf16Text converted = utf8_to_utf16(text, text_size, units);
-    console.held_size = text_size - converted.bytes;
-    std::memcpy(console.held, text + converted.bytes, console.held_size);
-    for (std::size_t written = 0; written < converted.units;) {
-        DWORD put = 0;
-        if (!WriteConsoleW(output, units + written, static_cast<DWORD>(converted.units - written), &put, nullptr))
-            return {0, error_of(GetLastError())};
-        if (put == 0)
-            return {0, EIO};
-        written += put;
-    }
-    return {taken, 0};
-}
-
 // Ends the program at Ctrl-C or Ctrl-Break as Windows' own handler does, with the status it gives (wine's
 // own handler gives 0): every row already written stays in the report, and a student not finished has
 // none. A program started with Ctrl-C ignored is not called for it.
@@ -203,14 +95,19 @@ BOOL WINAPI stop_at_ctrl_c(DWORD event)
     ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
 
-}  // namespace
-
-namespace {
-
 // Whether each standard stream is a console, once asked: 1 or 0, or -1 before.
 signed char terminal[3] = {-1, -1, -1};
 
 }  // namespace
+
+int error_of(DWORD code)
+{
+    for (const ErrorValue& value : error_values) {
+        if (value.code == code)
+            return value.error;
+    }
+    return EIO;
+}
 
 void start_up()
 {
@@ -233,22 +130,16 @@ void start_up()
     }
     for (signed char& known : terminal)
         known = -1;
-    input_is_console = is_terminal(standard_input);
-    console_end = ConsoleEnd();
-    console_ended = false;
-    console_decoder = Utf16ToUtf8();
-    console_text_taken = console_text_size = 0;
-    for (File file = standard_output; file <= standard_error; ++file)
-        console_outputs[file] = {is_terminal(file), {}, 0};
+    console::start(is_terminal(standard_input), is_terminal(standard_output), is_terminal(standard_error));
 }
 
 Moved read_input(char* buffer, std::size_t size)
 {
-    HANDLE input = standard_handles[standard_input];
+    HANDLE input = handle_of(standard_input);
     if (!input)
         return {0, 0};
-    if (input_is_console)
-        return read_console_input(input, buffer, size);
+    if (console::is_input())
+        return console::read_input(input, buffer, size);
     DWORD got = 0;
     if (!ReadFile(input, buffer, call_size(size), &got, nullptr)) {
         DWORD code = GetLastError();
@@ -269,12 +160,11 @@ Moved read_input(char* buffer, std::size_t size)
 
 bool input_ready()
 {
-    HANDLE input = standard_handles[standard_input];
+    HANDLE input = handle_of(standard_input);
     if (!input)
         return true;
-    // A console read waits for Enter, unless what the last one gave has not all been taken.
-    if (input_is_console)
-        return console_ended || console_text_taken < console_text_size;
+    if (console::is_input())
+        return console::input_ready();
     switch (GetFileType(input)) {
     case FILE_TYPE_DISK:
         return true;
@@ -295,7 +185,7 @@ bool input_ready()
 
 int wait_for_input()
 {
-    HANDLE input = standard_handles[standard_input];
+    HANDLE input = handle_of(standard_input);
     if (!input)
         return 0;
     // Only a pipe left non-blocking has nothing yet, and no handle tells when a pipe has something: it is
@@ -327,8 +217,9 @@ Moved write(File file, const char* bytes, std::size_t size)
             return {size, 0};
         return {0, EBADF};
     }
-    if (file <= standard_error && console_outputs[file].is_console)
-        return write_console(output, console_outputs[file], bytes, size);
+    int stream = file.standard_stream();
+    if (stream >= 0 && console::is_output(stream))
+        return console::write(output, stream, bytes, size);
     DWORD put = 0;
     if (!WriteFile(output, bytes, call_size(size), &put, nullptr))
         return {0, error_of(GetLastError())};
@@ -368,21 +259,16 @@ Opened create_report(const char* name)
         if (code == ERROR_ACCESS_DENIED) {
             DWORD attributes = GetFileAttributesA(name);
             if (attributes != INVALID_FILE_ATTRIBUTES && attributes & FILE_ATTRIBUTE_DIRECTORY)
-                return {-1, EISDIR};
+                return {no_file, EISDIR};
         }
-        return {-1, error_of(code)};
+        return {no_file, error_of(code)};
     }
     if (GetFileType(report) == FILE_TYPE_DISK && !SetEndOfFile(report)) {
         int error = error_of(GetLastError());
         CloseHandle(report);
-        return {-1, error};
+        return {no_file, error};
     }
-    File file = static_cast<File>(reinterpret_cast<std::intptr_t>(report));
-    if (file <= 2 || report_handle(file) != report) {
-        CloseHandle(report);
-        return {-1, EMFILE};
-    }
-    return {file, 0};
+    return {File::opened(report), 0};
 }
 
 int close_report(File file)
@@ -406,14 +292,14 @@ const char* native_help_option() noexcept
 bool is_terminal(File file)
 {
     // A standard stream stays what it is for the whole run: asked once.
-    bool standard = file >= standard_input && file <= standard_error;
-    if (standard && terminal[file] >= 0)
-        return terminal[file] == 1;
+    int stream = file.standard_stream();
+    if (stream >= 0 && terminal[stream] >= 0)
+        return terminal[stream] == 1;
     HANDLE handle = handle_of(file);
     DWORD mode;
     bool console = handle && GetConsoleMode(handle, &mode);
-    if (standard)
-        terminal[file] = console;
+    if (stream >= 0)
+        terminal[stream] = console;
     return console;
 }
 

@@ -1,5 +1,6 @@
 #include "warnings.h"
 
+#include "buffer_size.h"
 #include "error_words.h"
 #include "shown.h"
 #include "stream.h"
@@ -10,7 +11,7 @@ namespace {
 
 // Room for the notes that wait for the console's next block; a warning goes out at once, after them. If
 // standard error cannot be written itself, nothing is left to tell.
-char error_buffer[64 * 1024];
+char error_buffer[buffer_size];
 Output error_output{os::standard_error, "standard error", false, error_buffer, sizeof error_buffer, nullptr,
                     nullptr};
 

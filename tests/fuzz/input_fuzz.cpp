@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "buffer_size.h"
 #include "check.h"
 #include "dialogue.h"
 #include "fake_system.h"
@@ -25,7 +26,7 @@
 namespace {
 
 // The reader's own buffer size, so that an answer can be made to cross the end of one buffer load.
-constexpr std::size_t reader_buffer_size = 64 * 1024;
+constexpr std::size_t reader_buffer_size = buffer_size;
 constexpr std::size_t capacities[] = {1, 2, 15, 128};
 constexpr integer untouched_integer = 12345;
 constexpr real untouched_real = -1.5f;

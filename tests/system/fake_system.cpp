@@ -1,10 +1,13 @@
 #include "fake_system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace fake {
@@ -20,8 +23,11 @@ struct Machine {
     std::size_t read_at = 0;    // the next byte of input a read takes
     std::size_t typed_to = 0;   // the end of what has arrived so far
     std::map<std::string, std::string> files;
-    std::map<os::File, std::string> open_files;  // a report's descriptor and its file's name
-    os::File next_file = 3;
+    std::vector<std::pair<os::File, std::string>> open_files;  // each open report, with its file's name
+    std::size_t reports_made = 0;
+#ifdef _WIN32
+    std::deque<char> report_handles;  // what each report's handle points at: nothing, but its own
+#endif
     std::string standard_output;
     std::string standard_error;
     std::string screen;
@@ -51,6 +57,25 @@ std::optional<int> counted(Call call, os::File file)
         }
     }
     return std::nullopt;
+}
+
+// A new report's file, unlike every other of this run: a descriptor above the standard streams' on POSIX,
+// and on Windows, where a handle is a pointer, the address of something of the machine's own.
+os::File new_report()
+{
+    ++machine.reports_made;
+#ifdef _WIN32
+    return os::File::opened(&machine.report_handles.emplace_back());
+#else
+    return os::File::opened(static_cast<int>(2 + machine.reports_made));
+#endif
+}
+
+// The open report `file`, if it is one.
+std::vector<std::pair<os::File, std::string>>::iterator open_report(os::File file)
+{
+    auto& open = machine.open_files;
+    return std::find_if(open.begin(), open.end(), [file](const auto& report) { return report.first == file; });
 }
 
 // The end of the line that starts at `from`, through its line feed.
@@ -113,7 +138,7 @@ void set_separate_outputs(bool separate)
 
 void set_terminal(os::File file, bool terminal)
 {
-    machine.terminal[file] = terminal;
+    machine.terminal[file.standard_stream()] = terminal;
 }
 
 void put_file(const std::string& name, std::string_view contents)
@@ -194,7 +219,7 @@ Moved write(File file, const char* bytes, std::size_t size)
         (file == standard_output ? machine.standard_output : machine.standard_error) += text;
         machine.screen += text;
     } else {
-        auto open = machine.open_files.find(file);
+        auto open = fake::open_report(file);
         if (open == machine.open_files.end())
             return {0, EBADF};
         machine.files[open->second] += text;
@@ -209,10 +234,10 @@ int wait_for_output(File file)
 
 Opened create_report(const char* name)
 {
-    if (std::optional<int> fault = counted(Call::create_report, -1))
-        return {-1, *fault};
-    File file = machine.next_file++;
-    machine.open_files[file] = name;
+    if (std::optional<int> fault = counted(Call::create_report, no_file))
+        return {no_file, *fault};
+    File file = fake::new_report();
+    machine.open_files.emplace_back(file, name);
     machine.files[name].clear();
     return {file, 0};
 }
@@ -220,14 +245,17 @@ Opened create_report(const char* name)
 int close_report(File file)
 {
     std::optional<int> fault = counted(Call::close_report, file);
-    if (machine.open_files.erase(file) == 0)
+    auto open = fake::open_report(file);
+    if (open == machine.open_files.end())
         return EBADF;
+    machine.open_files.erase(open);
     return fault.value_or(0);
 }
 
 bool is_terminal(File file)
 {
-    return file >= 0 && file <= 2 && machine.terminal[file];
+    int stream = file.standard_stream();
+    return stream >= 0 && machine.terminal[stream];
 }
 
 const char* native_help_option() noexcept

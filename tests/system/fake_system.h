@@ -42,7 +42,8 @@ void start(std::string_view input, Delivery delivery = Delivery::at_once);
 // Makes one more call fail.
 void inject(const Fault& fault);
 
-// The file that the call of the first fault met was about (-1 for a report not yet created), if one was met.
+// The file that the call of the first fault met was about (no file for a report not yet created), if one
+// was met.
 std::optional<os::File> fault_met();
 
 // Makes `file` a terminal, or not.

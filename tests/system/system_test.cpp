@@ -94,7 +94,8 @@ const DWORD std_handles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HAND
 // Puts `replacement` (or nothing) in place of standard stream `stream`, until destroyed.
 class Swap {
 public:
-    Swap(int stream, Handle replacement) : stream_(stream), saved_(GetStdHandle(std_handles[stream]))
+    Swap(os::File stream, Handle replacement)
+        : stream_(stream.standard_stream()), saved_(GetStdHandle(std_handles[stream_]))
     {
         SetStdHandle(std_handles[stream_], replacement);
         os::start_up();
@@ -161,7 +162,7 @@ void set_non_blocking(Handle handle)
 // Puts `replacement` (or nothing: the stream closed) in place of standard stream `stream`, until destroyed.
 class Swap {
 public:
-    Swap(int stream, Handle replacement) : stream_(stream), saved_(::dup(stream))
+    Swap(os::File stream, Handle replacement) : stream_(stream.standard_stream()), saved_(::dup(stream_))
     {
         if (replacement == none)
             ::close(stream_);
@@ -227,6 +228,13 @@ void make_file(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// Tells whether `file` is a report's own: a file, and none of the standard streams, whose place a report
+// never takes.
+bool is_report_file(os::File file)
+{
+    return file != os::no_file && file.standard_stream() < 0;
+}
+
 // What stands in the report's place before it is made.
 enum class Setup { nothing, existing, read_only, hidden, directory };
 
@@ -271,7 +279,7 @@ TEST_P(Report, IsMadeOrRefusedAsTheFileInItsPlaceAllows)
     os::Opened opened = os::create_report(report);
     ASSERT_EQ(opened.error, c.error);
     if (c.error == 0) {
-        ASSERT_GT(opened.file, os::standard_error);
+        ASSERT_TRUE(is_report_file(opened.file));
         EXPECT_FALSE(os::is_terminal(opened.file));
         std::string row = "Lee, Ann\t3";
         os::Moved wrote = os::write(opened.file, row.data(), row.size());
@@ -279,7 +287,7 @@ TEST_P(Report, IsMadeOrRefusedAsTheFileInItsPlaceAllows)
         EXPECT_EQ(wrote.error, 0);
         EXPECT_EQ(os::close_report(opened.file), 0);
     } else {
-        EXPECT_EQ(opened.file, -1);
+        EXPECT_EQ(opened.file, os::no_file);
     }
     if (c.setup != Setup::directory) {
         EXPECT_EQ(contents(report), c.left);
@@ -297,7 +305,7 @@ TEST_F(InPlace, ReportInAFolderThatDoesNotExistIsRefused)
 {
     os::Opened opened = os::create_report("no-such-folder/Stugrade.txt");
     EXPECT_EQ(opened.error, ENOENT);
-    EXPECT_EQ(opened.file, -1);
+    EXPECT_EQ(opened.file, os::no_file);
 }
 
 // What a read of standard input gives, taken while the pipe stands in its place.
@@ -603,7 +611,7 @@ TEST_F(InPlace, ReportHeldByAnotherProgramIsWaitedForThenTold)
     auto waited = std::chrono::steady_clock::now() - start;
     CloseHandle(held);
     EXPECT_EQ(opened.error, os::error_open_elsewhere);
-    EXPECT_EQ(opened.file, -1);
+    EXPECT_EQ(opened.file, os::no_file);
     EXPECT_GE(waited, std::chrono::milliseconds(900));
     EXPECT_LT(waited, std::chrono::seconds(3));
 

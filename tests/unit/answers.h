@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "buffer_size.h"
 #include "dialogue.h"
 #include "fake_system.h"
 #include "input.h"
@@ -30,7 +31,7 @@ public:
 };
 
 // The reader's buffer: an answer placed across its end is read in two loads.
-inline constexpr std::size_t reader_buffer_size = 64 * 1024;
+inline constexpr std::size_t reader_buffer_size = buffer_size;
 
 // Calls `check(input)` with `answer` on its own, and then after as many bytes `blank` as put the first
 // refill of the reader's buffer after each of the answer's bytes in turn: from the answer wholly in the

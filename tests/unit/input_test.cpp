@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "answers.h"
+#include "buffer_size.h"
 #include "dialogue.h"
 #include "fake_system.h"
 
@@ -407,8 +408,8 @@ TEST(ReadReal, GivesTheLibrarysValueForRandomShortDecimals)
 
 TEST(Input, ReadsAnswersAcrossBufferRefills)
 {
-    // The number straddles the end of the first 64 KiB read.
-    std::string bytes(64 * 1024 - 2, ' ');
+    // The number straddles the end of the first read, which fills the buffer.
+    std::string bytes(buffer_size - 2, ' ');
     bytes += "12345 ";
     for (int i = 0; i < 30000; ++i)
         bytes += std::to_string(i % 1000) + "\n";
@@ -550,7 +551,7 @@ TEST(RejectAnswer, TellsTheAnswerAndItsLineWhenNotOnATerminal)
         const char* told;
         const char* next;   // the word after the rejected line
     };
-    const std::string refill_gap(64 * 1024 - 2, ' ');
+    const std::string refill_gap(buffer_size - 2, ' ');
     std::string many_lines;
     for (int line = 1; line <= 40000; ++line)
         many_lines += "1\n";

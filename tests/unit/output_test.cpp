@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "buffer_size.h"
 #include "dialogue.h"
 #include "fake_system.h"
 
@@ -56,19 +57,18 @@ TEST_F(OutputTest, ReportKeepsLongOutputWholeAcrossItsBuffer)
     }
     EXPECT_EQ(fake::file("report.txt"), expected);
     // Written in whole buffers, not a write per row.
-    EXPECT_LT(fake::calls(Call::write), expected.size() / (32 * 1024));
+    EXPECT_LT(fake::calls(Call::write), expected.size() / (buffer_size / 2));
 }
 
 // A number goes straight into the buffer where the longest number fits, and through a copy where it may
 // not: each must come out whole and in its place, wherever the buffer's end falls.
 TEST_F(OutputTest, NumbersAreWholeWhereverTheBufferEnds)
 {
-    constexpr std::size_t console_buffer = 64 * 1024;
     for (std::size_t left = 0; left <= 20; ++left) {
         SCOPED_TRACE(testing::Message() << left << " bytes left in the buffer");
         fake::start("");
         start_console("tester");
-        const std::string filler(console_buffer - left, '.');
+        const std::string filler(buffer_size - left, '.');
         console << filler << integer{-32768} << " " << real{-1.23456789e38f} << " " << integer{7} << real{0.5f};
         EXPECT_EQ(finish_console(), 0);
         EXPECT_EQ(fake::written(os::standard_output), filler + "-32768 -1.23457e+38 70.5");
@@ -102,8 +102,8 @@ TEST_F(OutputTest, AFullConsoleWritesTheReportsFirst)
 {
     Report otpt{"report.txt"};
     otpt << "\nfinished row";
-    console << std::string(64 * 1024, 'x') << "y";
-    EXPECT_EQ(fake::written(os::standard_output), std::string(64 * 1024, 'x'));
+    console << std::string(buffer_size, 'x') << "y";
+    EXPECT_EQ(fake::written(os::standard_output), std::string(buffer_size, 'x'));
     EXPECT_EQ(fake::file("report.txt"), "\r\nfinished row");
 }
 
@@ -226,7 +226,7 @@ TEST_F(OutputTest, NotesWaitForTheConsolesBlockOnlyWhereStandardErrorIsAFileOfIt
         std::size_t writes = fake::calls(Call::write);
         EXPECT_EQ(writes, separate ? 1u : 2000u);  // each note after the console text before it
         EXPECT_EQ(fake::written(os::standard_output).substr(0, 9), "\nPrompt: ");
-        console << std::string(64 * 1024, '.');    // the console's first block goes out, and the notes
+        console << std::string(buffer_size, '.');  // the console's first block goes out, and the notes
         EXPECT_EQ(fake::written(os::standard_error), notes);
         warn({"a warning"});
         EXPECT_EQ(fake::written(os::standard_error), notes + "tester: a warning\n");

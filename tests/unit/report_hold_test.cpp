@@ -19,6 +19,12 @@ std::string contents()
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// Tells whether `file` is a report's own: a file, and none of the standard streams.
+bool is_report_file(os::File file)
+{
+    return file != os::no_file && file.standard_stream() < 0;
+}
+
 void write(os::File file, const std::string& text)
 {
     ASSERT_EQ(os::write(file, text.data(), text.size()).bytes, text.size());
@@ -31,19 +37,19 @@ TEST(ReportHold, ASecondRunFindsTheReportHeldAndLeavesItWhole)
 #endif
     std::ofstream(name, std::ios::binary) << "an earlier run's report";
     os::Opened first = os::create_report(name);
-    ASSERT_GT(first.file, os::standard_error);
+    ASSERT_TRUE(is_report_file(first.file));
     EXPECT_EQ(contents(), "");
     write(first.file, "the first run's rows");
 
     os::Opened second = os::create_report(name);
-    EXPECT_EQ(second.file, -1);
+    EXPECT_EQ(second.file, os::no_file);
     EXPECT_EQ(second.error, os::error_open_elsewhere);
     EXPECT_EQ(contents(), "the first run's rows");
 
     // Held only while it is open: the next run makes it afresh.
     EXPECT_EQ(os::close_report(first.file), 0);
     os::Opened next = os::create_report(name);
-    ASSERT_GT(next.file, os::standard_error);
+    ASSERT_TRUE(is_report_file(next.file));
     EXPECT_EQ(contents(), "");
     EXPECT_EQ(os::close_report(next.file), 0);
     std::remove(name);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "answers.h"
+#include "buffer_size.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST(Taken, KnowsWhatTheFieldOfACutWordKept)
 TEST(Taken, TellsTheLineOfTheLastAnswer)
 {
     std::string input = "5\n\n  word\r\n";
-    input += std::string(64 * 1024, '\n');
+    input += std::string(buffer_size, '\n');
     input += "x 1e39";
     Answers answers(input);
     Input& reader = answers.input();
@@ -219,10 +220,10 @@ TEST(Taken, TellsTheLineOfTheLastAnswer)
     EXPECT_EQ(answers.next_word(), "word");
     EXPECT_EQ(reader.answer_line(), 3u);
     ASSERT_EQ(reader.read(character), Read::answered);
-    EXPECT_EQ(reader.answer_line(), 3u + 64 * 1024 + 1);
+    EXPECT_EQ(reader.answer_line(), 3u + buffer_size + 1);
     ASSERT_EQ(reader.read(number), Read::answered);
-    EXPECT_EQ(reader.answer_line(), 3u + 64 * 1024 + 1);
-    EXPECT_EQ(reader.taken_answer().line, 3u + 64 * 1024 + 1);
+    EXPECT_EQ(reader.answer_line(), 3u + buffer_size + 1);
+    EXPECT_EQ(reader.taken_answer().line, 3u + buffer_size + 1);
 }
 
 // A number's text is looked at once, for its one note; an answer taken as typed has none.

@@ -1,10 +1,10 @@
-// The output floor of the benchmark: writes the console text of a bench session of Ketralis, Corvalin or
+// The writer's cost in the benchmark: writes the console text of a bench session of Ketralis, Corvalin or
 // Fennimar, through the same console buffer, without reading a single answer. What the program computes
 // from the answers (each student's result lines, Fennimar's listing) is given ready-made in RESULTS, one
 // block per student, blocks separated by a zero byte; every prompt and counter is written here, as the
 // program writes it.
 //
-// Usage: bench_output_floor ketralis|corvalin|fennimar RESULTS > console.txt
+// Usage: bench_writer_cost ketralis|corvalin|fennimar RESULTS > console.txt
 
 #include <cstdio>
 #include <string>
@@ -112,10 +112,10 @@ void fennimar(const std::vector<std::string_view>& listing)
 
 int main(int argc, char* argv[])
 {
-    start_console("bench_output_floor");
+    start_console("bench_writer_cost");
     std::string results;
     if (argc != 3 || !read_file(argv[2], results)) {
-        std::fprintf(stderr, "usage: bench_output_floor ketralis|corvalin|fennimar RESULTS\n");
+        std::fprintf(stderr, "usage: bench_writer_cost ketralis|corvalin|fennimar RESULTS\n");
         return 2;
     }
     std::vector<std::string_view> blocks = blocks_of(results);
