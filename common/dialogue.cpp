@@ -2,6 +2,7 @@
 
 #include "format.h"
 #include "notes.h"
+#include "shown.h"
 #include "system.h"
 #include "warnings.h"
 
@@ -75,6 +76,13 @@ void tell_taken(Input& input, real answer)
 {
     char value[number_text_size];
     tell_read_as(input, format_real(answer, value));
+}
+
+void tell_taken(Input& input, char answer)
+{
+    // The character as a note shows an answer's bytes: one byte of a longer UTF-8 character escaped.
+    char value[most_shown_per_byte];
+    tell_read_as(input, {value, show_bytes({&answer, 1}, value)});
 }
 
 void tell_taken(Input& input, const char* answer)

@@ -32,6 +32,7 @@ bool reject_answer(Input& input);
 void tell_taken(Input& input, integer answer);
 void tell_taken(Input& input, real answer);
 void tell_taken(Input& input, const char* answer);
+void tell_taken(Input& input, char answer);
 
 // Tells, when standard input is not a terminal, that the last answer read from `input` reached the limit
 // that `reached` names, after which the answers go to the next question.
@@ -53,10 +54,8 @@ bool ask(const Prompt& prompt, Answer& answer)
         // An error that ended the read is told before anything said of its answer.
         if (console_input.has_error())
             tell_read_error(console_input);
-        if constexpr (!std::is_same_v<Answer, char>) {
-            if (read == Read::answered && console_input.taken() != Taken::as_typed)
-                tell_taken(console_input, answer);
-        }
+        if (read == Read::answered && console_input.taken() != Taken::as_typed)
+            tell_taken(console_input, answer);
         if (read != Read::malformed)
             return read == Read::answered;
         if (!reject_answer(console_input))

@@ -80,6 +80,9 @@ Parsed<integer> whole_number_answer(const WholeNumber& number, std::size_t answe
 
 Parsed<std::size_t> parse_word(std::string_view word, std::size_t room) noexcept
 {
+    std::size_t zero = word.substr(0, room + 1).find('\0');
+    if (zero != std::string_view::npos)
+        return {word.size(), zero, Read::answered, Taken::cut};
     if (word.size() <= room)
         return {word.size(), word.size(), Read::answered, Taken::as_typed};
     std::size_t kept = utf8_cut(word.substr(0, room), word.substr(room));

@@ -29,8 +29,8 @@ enum class Read : unsigned char {
 // How an answer was taken: as typed, or otherwise, and then why (the first that applies).
 enum class Taken : unsigned char {
     as_typed,      // as typed, or not at all
-    cut,           // a word longer than its field, cut to it
-    number_ended,  // the number ended before the answer did, whose rest is left for the next read
+    cut,           // a word longer than its field, or with a zero byte, cut to it
+    number_ended,  // the number, or the character, ended before the answer did: its rest is the next answer
     wrapped,       // a whole number beyond 16 bits, wrapped around
     other_base,    // a whole number read as octal or hexadecimal, whose digits as decimal give another value
     held,          // a real beyond single precision, held at the largest value
@@ -94,13 +94,17 @@ inline Parsed<real> parse_real(std::string_view answer) noexcept
     return {decimal.size, decimal.value, Read::answered, taken};
 }
 
-// Parses a character answer, whose first byte is the character.
+// Parses a character answer, whose first byte is the character; `answer` holds at least that byte and,
+// where there is one, the byte after it.
 inline Parsed<char> parse_character(std::string_view answer) noexcept
 {
-    return {1, answer[0], Read::answered, Taken::as_typed};
+    Taken taken = answer.size() > 1 && !is_whitespace(static_cast<unsigned char>(answer[1])) ? Taken::number_ended
+                                                                                           : Taken::as_typed;
+    return {1, answer[0], Read::answered, taken};
 }
 
 // Parses a word answer for a field with room for `room` bytes before its terminating zero: the value is
 // how many bytes of the word the field keeps, all of them if they fit, else as many as fit less a UTF-8
-// character that the cut would split. Of a longer word, `word` need hold only its first room + 3 bytes.
+// character that the cut would split. A zero byte ends what the field keeps, as it ends the text of a
+// field, and the word is cut there. Of a longer word, `word` need hold only its first room + 3 bytes.
 Parsed<std::size_t> parse_word(std::string_view word, std::size_t room) noexcept;

@@ -217,6 +217,12 @@ void TextSource::settle_encoding(bool ended)
     }
 }
 
+void TextSource::fill_if_ready()
+{
+    if (!ended_ && os::input_ready())
+        fill();
+}
+
 int TextSource::peek()
 {
     if (next_ == filled_ && !fill())

@@ -74,12 +74,14 @@ public:
         return find_answer_slowly(end - next_);
     }
 
-    // Begins the answer at the reading position without looking past its first byte (a character answer,
-    // taken as soon as it has come), and returns what the buffer holds from there on: never empty after
-    // skip_whitespace().
-    std::string_view begin_held_answer() noexcept
+    // Begins the answer at the reading position, after skip_whitespace(), without waiting for more than
+    // its first byte (a character answer, taken as soon as it has come), and returns what the buffer
+    // holds from there on: the byte after it too where that has come, so that a longer word is known.
+    std::string_view begin_held_answer()
     {
         begin_answer();
+        if (filled_ - next_ < 2)
+            fill_if_ready();
         return {buffer_ + next_, filled_ - next_};
     }
 
@@ -156,6 +158,8 @@ private:
     // find_answer() where the buffer runs out before the answer does, after its first `size` bytes.
     std::string_view find_answer_slowly(std::size_t size);
     int peek();
+    // Refills the buffer where standard input has more at once, without waiting.
+    void fill_if_ready();
     // Adds the next input to the buffer, after its bytes not yet read. Returns false when none came.
     bool fill();
     // Reads standard input once and adds what came to the buffer as text, which may be nothing yet.

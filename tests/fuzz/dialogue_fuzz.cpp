@@ -80,9 +80,10 @@ std::size_t shown_bytes(std::string_view shown)
     return bytes;
 }
 
-// Each line is "PROGRAM: line N: " and then "'ANSWER' is not a number", "'ANSWER' read as VALUE",
-// "'ANSWER' cut to K bytes: 'KEPT'" or the program's note on its limit; an answer, which holds no
-// whitespace, shown as shown_bytes() reads it, of 1 to 40 bytes, and what its field kept of at most 40.
+// Each line is "PROGRAM: line N: " and then "'ANSWER' is not a number", "'ANSWER' read as VALUE" (a
+// number, or a character shown as one byte), "'ANSWER' cut to K bytes: 'KEPT'" or the program's note on
+// its limit; an answer, which holds no whitespace, shown as shown_bytes() reads it, of 1 to 40 bytes, and
+// what its field kept of at most 40.
 void check_notes(const Program& program, std::string_view err)
 {
     const std::string lead = std::string(program.name) + ": line ";
@@ -110,7 +111,9 @@ void check_notes(const Program& program, std::string_view err)
             std::string_view value = tail.substr(9);
             real number = 0;
             auto converted = std::from_chars(value.data(), value.data() + value.size(), number);
-            CHECK(!value.empty() && converted.ec == std::errc() && converted.ptr == value.data() + value.size());
+            bool is_number = converted.ec == std::errc() && converted.ptr == value.data() + value.size();
+            // A number, or a character that a longer word began, shown as one byte.
+            CHECK(!value.empty() && (is_number || shown_bytes(value) == 1));
             continue;
         }
         CHECK(tail.starts_with(" cut to "));

@@ -134,7 +134,8 @@ Read read_once(Kind kind, std::size_t capacity)
         char expected = untouched_character;
         CHECK(reference->read_character(expected) == read);
         CHECK(value == expected);
-        CHECK(reader->taken() == Taken::as_typed && reference->note().empty());
+        if (read == Read::answered)
+            tell(value);
         return read;
     }
     case Kind::discard:

@@ -34,8 +34,10 @@ public:
         while (at_ < text_.size() && !is_whitespace(next()))
             ++at_;
         std::string_view whole = std::string_view(text_).substr(start, at_ - start);
-        word = cut(whole, capacity > 0 ? capacity - 1 : 0);
-        if (whole.size() + 1 > capacity)
+        // A zero byte ends the text of a field, and so the word.
+        std::string_view before_zero = whole.substr(0, whole.find('\0'));
+        word = cut(before_zero, capacity > 0 ? capacity - 1 : 0);
+        if (whole.size() + 1 > capacity || before_zero.size() < whole.size())
             note_ = lead(start) + quoted(whole) + " cut to " + std::to_string(word.size()) + " bytes: " + quoted(word) + "\n";
         return Read::answered;
     }
@@ -128,7 +130,13 @@ public:
         note_.clear();
         if (!skip_whitespace())
             return Read::ended;
+        std::size_t start = at_;
         value = text_[at_++];
+        // A character that a longer word begins is told, its rest being the next answer.
+        if (at_ < text_.size() && !is_whitespace(next())) {
+            std::string shown = quoted(std::string_view(&value, 1));
+            note_ = lead(start) + quoted(answer_at(start)) + " read as " + shown.substr(1, shown.size() - 2) + "\n";
+        }
         return Read::answered;
     }
 

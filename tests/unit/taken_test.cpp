@@ -121,8 +121,15 @@ const TakenCase taken_cases[] = {
     {"\xC3\x98sterg\xC3\xA5rd-M\xC3\xBCller next", Kind::word, Taken::cut, "\xC3\x98sterg\xC3\xA5rd-M\xC3\xBCller",
      "next"},
     {f50 + "\nnext", Kind::word, Taken::cut, f43, "next"},
-    // A character answer is always taken as typed.
-    {"B+", Kind::character, Taken::as_typed, "", "+"},
+    // A character answer that a longer word begins leaves the rest for the next answer.
+    {"B", Kind::character, Taken::as_typed, "", "(end)"},
+    {"B\n+", Kind::character, Taken::as_typed, "", "+"},
+    {"B+", Kind::character, Taken::number_ended, "B+", "+"},
+    {"3.7", Kind::character, Taken::number_ended, "3.7", ".7"},
+    {"\xC3\x89lan", Kind::character, Taken::number_ended, "\xC3\x89lan", "\x89lan"},
+    // A zero byte ends a word where it stands, and is told as a cut.
+    {std::string("Ma\0th x", 7), Kind::word, Taken::cut, std::string("Ma\0th", 5), "x"},
+    {std::string("\0", 1), Kind::word, Taken::cut, std::string("\0", 1), "(end)"},
 };
 
 TEST(Taken, TellsHowEachAnswerWasTakenWhereverARefillCutsIt)
