@@ -15,11 +15,11 @@ void mark_line_ended()
     console.line_ended();
 }
 
-// Notes on the answers are told only where they do not come from a terminal: there the question asked
-// again, or the answer on the screen, tells it already.
-bool notes_told()
+// The line of input that a note names: none where the answers are typed at a terminal, whose note comes
+// right after the line typed.
+std::size_t told_line(std::size_t line)
 {
-    return !os::is_terminal(os::standard_input);
+    return os::is_terminal(os::standard_input) ? 0 : line;
 }
 
 }  // namespace
@@ -40,12 +40,10 @@ void tell_read_error(Input& input)
 
 bool reject_answer(Input& input)
 {
-    if (notes_told()) {
-        AnswerText answer = input.take_rejected();
-        if (answer.line != 0)
-            note_not_a_number(answer.line, {answer.bytes, answer.size});
-        tell_read_error(input);
-    }
+    AnswerText answer = input.take_rejected();
+    if (answer.line != 0)
+        note_not_a_number(told_line(answer.line), {answer.bytes, answer.size});
+    tell_read_error(input);
     bool more = input.discard_line();
     tell_read_error(input);
     return more;
@@ -56,10 +54,8 @@ namespace {
 // Tells that the number just read from `input` was read as `value`.
 void tell_read_as(Input& input, std::string_view value)
 {
-    if (!notes_told())
-        return;
     AnswerText answer = input.taken_answer();
-    note_read_as(answer.line, {answer.bytes, answer.size}, value);
+    note_read_as(told_line(answer.line), {answer.bytes, answer.size}, value);
     // Looking at the rest of the answer may have met a read error.
     tell_read_error(input);
 }
@@ -87,15 +83,18 @@ void tell_taken(Input& input, char answer)
 
 void tell_taken(Input& input, const char* answer)
 {
-    if (!notes_told())
-        return;
     AnswerText word = input.taken_answer();
-    // The field keeps its bytes up to its terminating zero, an answer's own zero bytes among them.
-    note_cut(word.line, {word.bytes, word.size}, {answer, input.kept_size()});
+    note_cut(told_line(word.line), {word.bytes, word.size}, {answer, input.kept_size()});
+}
+
+void tell_answer(Input& input, std::string_view said)
+{
+    AnswerText answer = input.last_answer();
+    note_answer(told_line(answer.line), {answer.bytes, answer.size}, said);
+    tell_read_error(input);
 }
 
 void tell_limit(Input& input, std::string_view reached)
 {
-    if (notes_told())
-        note_limit(input.answer_line(), reached);
+    note_limit(told_line(input.answer_line()), reached);
 }

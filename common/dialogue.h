@@ -27,15 +27,19 @@ void tell_read_error(Input& input);
 // it began on. Returns false if the end of input came first.
 bool reject_answer(Input& input);
 
-// Tells, when standard input is not a terminal, how the answer just read from `input`, which it did not
-// take as typed, was taken: a number as `answer`, or a word cut to what the field `answer` kept.
+// Tells how the answer just read from `input`, which it did not take as typed, was taken: a number or a
+// character as `answer`, or a word cut to what the field `answer` kept. Each note on an answer names the
+// line of input it began on, but where the answers are typed at a terminal: there it follows the line.
 void tell_taken(Input& input, integer answer);
 void tell_taken(Input& input, real answer);
 void tell_taken(Input& input, const char* answer);
 void tell_taken(Input& input, char answer);
 
-// Tells, when standard input is not a terminal, that the last answer read from `input` reached the limit
-// that `reached` names, after which the answers go to the next question.
+// Tells of the answer just read from `input` what `said` says of it, after the answer in quotes.
+void tell_answer(Input& input, std::string_view said);
+
+// Tells that the last answer read from `input` reached the limit that `reached` names, after which the
+// answers go to the next question.
 void tell_limit(Input& input, std::string_view reached);
 
 // Writes `prompt` (a text, or a function that writes the prompt in pieces) and reads `answer`: a word

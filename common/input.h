@@ -46,7 +46,9 @@ public:
     // number from its start to the next whitespace, looked at (reading ahead as far as that takes) but not
     // consumed, as its rest is the next answer. It is returned once; after that, and for an answer taken
     // as typed, the line is 0 and the text empty.
-    AnswerText taken_answer() { return taken_ == Taken::as_typed ? AnswerText{0, 0, {}} : source_.answer_text(false); }
+    AnswerText taken_answer() { return taken_ == Taken::as_typed ? AnswerText{0, 0, {}} : last_answer(); }
+    // Returns the last answer read, however it was taken, as taken_answer() does.
+    AnswerText last_answer() { return source_.answer_text(false); }
     // Tells how many bytes the field of the last word cut to its field kept.
     std::size_t kept_size() const noexcept { return kept_size_; }
     // Tells the line of input that the last answer read began on, from 1; 0 before any.

@@ -13,10 +13,12 @@ namespace {
 // A note's line, put together in one buffer from the program's name to its line feed and told whole.
 class NoteLine {
 public:
-    // Begins the note on the answer of input line `line`.
+    // Begins the note on the answer of input line `line`, or of none.
     explicit NoteLine(std::size_t line) noexcept
     {
-        text(warning_name().substr(0, most_name)).text(": line ").number(line).text(": ");
+        text(warning_name().substr(0, most_name)).text(": ");
+        if (line != 0)
+            text("line ").number(line).text(": ");
     }
 
     // Appends `part`, as much of it as the room left holds.
@@ -69,6 +71,11 @@ void note_not_a_number(std::size_t line, std::string_view answer)
 void note_read_as(std::size_t line, std::string_view answer, std::string_view value)
 {
     NoteLine(line).answer(answer).text(" read as ").text(value).tell();
+}
+
+void note_answer(std::size_t line, std::string_view answer, std::string_view said)
+{
+    NoteLine(line).answer(answer).text(" ").text(said).tell();
 }
 
 void note_cut(std::size_t line, std::string_view answer, std::string_view kept)

@@ -2,7 +2,8 @@
 
 // The notes on standard error about the answers: one that was not taken, one taken otherwise than typed,
 // and a limit of the dialogue that an answer reached. Each is one line "PROGRAM: line N: ...", N the line
-// of input the answer began on; the dialogue decides when one is told. An answer is shown as its first
+// of input the answer began on, or "PROGRAM: ..." for a line 0, which names none; the dialogue decides
+// when one is told. An answer is shown as its first
 // answer_bytes_shown bytes at most, less a UTF-8 character that the cut would split, by show_bytes().
 
 #include <cstddef>
@@ -13,6 +14,9 @@ void note_not_a_number(std::size_t line, std::string_view answer);
 
 // Tells that the number answer `answer` was read as `value`, the number as the programs write it.
 void note_read_as(std::size_t line, std::string_view answer, std::string_view value);
+
+// Tells of `answer` what `said` says of it, after the answer in quotes.
+void note_answer(std::size_t line, std::string_view answer, std::string_view said);
 
 // Tells that the word answer `answer` was cut to its field, which kept `kept`.
 void note_cut(std::size_t line, std::string_view answer, std::string_view kept);

@@ -27,6 +27,12 @@ integer points_for(char letter)
     }
 }
 
+// Tells whether `letter` grades a class: A, B, C, D or F, in either case.
+bool is_letter_grade(char letter)
+{
+    return points_for(letter) > 0 || letter == 'F' || letter == 'f';
+}
+
 }  // namespace
 
 void compute()
@@ -79,6 +85,9 @@ void compute()
                 break;
             }
             numGprcvd = points_for(letter);
+            // Another letter earns nothing, which is told; one read from a longer word is told already.
+            if (console_input.taken() == Taken::as_typed && !is_letter_grade(letter))
+                tell_answer(console_input, "is not a letter grade: 0 points");
             // One rounding for the product and the sum together: a product stored on its own would round twice.
             fltTtlgp = points_total(fltTtlgp, numGprcvd, fltClsshrs);
             fltTtlhrs = held(fltTtlhrs + fltClsshrs);

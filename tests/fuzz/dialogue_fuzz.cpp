@@ -80,10 +80,10 @@ std::size_t shown_bytes(std::string_view shown)
     return bytes;
 }
 
-// Each line is "PROGRAM: line N: " and then "'ANSWER' is not a number", "'ANSWER' read as VALUE" (a
-// number, or a character shown as one byte), "'ANSWER' cut to K bytes: 'KEPT'" or the program's note on
-// its limit; an answer, which holds no whitespace, shown as shown_bytes() reads it, of 1 to 40 bytes, and
-// what its field kept of at most 40.
+// Each line is "PROGRAM: line N: " and then "'ANSWER' is not a number" (or "is not a letter grade: 0
+// points"), "'ANSWER' read as VALUE" (a number, or a character shown as one byte), "'ANSWER' cut to K
+// bytes: 'KEPT'" or the program's note on its limit; an answer, which holds no whitespace, shown as
+// shown_bytes() reads it, of 1 to 40 bytes, and what its field kept of at most 40.
 void check_notes(const Program& program, std::string_view err)
 {
     const std::string lead = std::string(program.name) + ": line ";
@@ -105,7 +105,7 @@ void check_notes(const Program& program, std::string_view err)
         std::size_t bytes = shown_bytes(rest.substr(1, space - 2));
         CHECK(bytes >= 1 && bytes <= 40);
         std::string_view tail = rest.substr(space);
-        if (tail == " is not a number")
+        if (tail == " is not a number" || tail == " is not a letter grade: 0 points")
             continue;
         if (tail.starts_with(" read as ")) {
             std::string_view value = tail.substr(9);

@@ -1,8 +1,8 @@
 // Every call that a complete session makes of the system, failed in turn with each error that call can
 // meet: the program must carry on as a user would want, warn once about what failed, and end with the
 // status that says so. Run on the program's session of several students with a rejected answer in it,
-// typed a line at a time on a terminal, and also there all at once from a file, where the rejected answer
-// is told on standard error too.
+// typed a line at a time on a terminal, and also there all at once from a file; the rejected answer is
+// told on standard error either way.
 
 #include <cerrno>
 #include <fstream>
@@ -114,7 +114,7 @@ std::string_view delivered_by(std::string_view input, fake::Delivery delivery, s
     return input.substr(0, end);
 }
 
-// The lines of standard error that tell of answers, and the rest of it.
+// The lines of standard error that tell of answers, and the rest of it: the warnings of failures.
 std::pair<std::string, std::string> split_notes(const std::string& err)
 {
     std::pair<std::string, std::string> split;
@@ -122,7 +122,7 @@ std::pair<std::string, std::string> split_notes(const std::string& err)
         std::size_t end = err.find('\n', start);
         end = end == std::string::npos ? err.size() : end + 1;
         std::string line = err.substr(start, end - start);
-        bool note = line.find(": line ") != std::string::npos;
+        bool note = line.find(": cannot ") == std::string::npos && line.find(" was removed ") == std::string::npos;
         (note ? split.first : split.second) += line;
         start = end;
     }
@@ -142,8 +142,8 @@ protected:
         // The run without a fault is the case itself.
         ASSERT_EQ(clean_.out, file_bytes(session + "/stdout"));
         ASSERT_EQ(clean_.report, file_bytes(session + "/" + program.report));
-        // Only from a file is the rejected answer told.
-        ASSERT_EQ(split_notes(clean_.err).first.empty(), GetParam() == fake::Delivery::line_at_a_time);
+        // The rejected answer is told, typed or from a file.
+        ASSERT_NE(split_notes(clean_.err).first, "");
         ASSERT_EQ(split_notes(clean_.err).second, "");
         ASSERT_EQ(clean_.status, 0);
     }

@@ -648,7 +648,7 @@ TEST(RejectAnswer, AReadErrorWhileTheAnswerIsToldIsToldAfterIt)
     EXPECT_EQ(finish_console(), 1);
 }
 
-TEST(RejectAnswer, SaysNothingOnATerminal)
+TEST(RejectAnswer, NamesNoLineOnATerminal)
 {
     Answers answers("three\nnext\n", fake::Delivery::line_at_a_time);
     fake::set_terminal(os::standard_input, true);
@@ -656,7 +656,7 @@ TEST(RejectAnswer, SaysNothingOnATerminal)
     ASSERT_EQ(answers.input().read(value), Read::malformed);
     EXPECT_TRUE(reject_answer(answers.input()));
     EXPECT_EQ(answers.next_word(), "next");
-    EXPECT_EQ(fake::written(os::standard_error), "");
+    EXPECT_EQ(fake::written(os::standard_error), "tester: 'three' is not a number\n");
 }
 
 }  // namespace

@@ -137,14 +137,17 @@ TEST(Notes, TheLongestNoteOnALineBeyond32Bits)
     EXPECT_EQ(finish_console(), 0);
 }
 
-// The dialogue tells how an answer was taken, and a limit reached, only where the answers do not come
-// from a terminal, whose user sees the answers on the screen.
-TEST(TellTaken, TellsOnlyWhenStandardInputIsNotATerminal)
+// The dialogue tells how an answer was taken, and a limit reached, however the answers come: with the
+// line of input each began on, but where they are typed at a terminal, where the note follows the line
+// typed, before the next question (the terminal here does not echo what is typed).
+TEST(TellTaken, TellsTheLineOnlyWhereTheAnswersAreNotTyped)
 {
     for (bool terminal : {false, true}) {
         SCOPED_TRACE(terminal ? "terminal" : "file");
         Answers answers("8O\n1e39\nVerylonglastname-Smithers\n", fake::Delivery::line_at_a_time);
         fake::set_terminal(os::standard_input, terminal);
+        fake::set_terminal(os::standard_output, terminal);
+        fake::set_terminal(os::standard_error, terminal);
         integer whole = 0;
         real number = 0;
         char field[15];
@@ -155,13 +158,23 @@ TEST(TellTaken, TellsOnlyWhenStandardInputIsNotATerminal)
         ASSERT_TRUE(ask("\nWord: ", field));
         EXPECT_STREQ(field, "Verylonglastna");
         tell_limit(answers.input(), "1 word reached, the most a test has");
+        std::string line1 = terminal ? "" : "line 1: ", line2 = terminal ? "" : "line 2: ",
+                    line3 = terminal ? "" : "line 3: ";
+        // The rest of "8O", read with no line typed after its question, is told on a line of its own.
         EXPECT_EQ(fake::written(os::standard_error),
-                  terminal ? ""
-                           : "tester: line 1: '8O' read as 8\n"
-                             "tester: line 1: 'O' is not a number\n"
-                             "tester: line 2: '1e39' read as 3.40282e+38\n"
-                             "tester: line 3: 'Verylonglastname-Smithers' cut to 14 bytes: 'Verylonglastna'\n"
-                             "tester: line 3: 1 word reached, the most a test has\n");
+                  "tester: " + line1 + "'8O' read as 8\n" + (terminal ? "\n" : "") +
+                  "tester: " + line1 + "'O' is not a number\n"
+                  "tester: " + line2 + "'1e39' read as 3.40282e+38\n"
+                  "tester: " + line3 + "'Verylonglastname-Smithers' cut to 14 bytes: 'Verylonglastna'\n"
+                  "tester: " + line3 + "1 word reached, the most a test has\n");
+        if (terminal) {
+            EXPECT_EQ(fake::screen(),
+                      "\nWhole: tester: '8O' read as 8\n"
+                      "\nReal: \ntester: 'O' is not a number\n"
+                      "\nReal: tester: '1e39' read as 3.40282e+38\n"
+                      "\nWord: tester: 'Verylonglastname-Smithers' cut to 14 bytes: 'Verylonglastna'\n"
+                      "tester: 1 word reached, the most a test has\n");
+        }
     }
 }
 

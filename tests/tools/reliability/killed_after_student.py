@@ -21,7 +21,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "case"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "terminal"))
 import case as cases
-from terminal import start, wait_for_read
+from terminal import start, wait_for_read, without_notes
 
 EARLIER_REPORT = b"\r\nThe report of an earlier run\r\nwith two lines"
 
@@ -51,7 +51,7 @@ def report_killed_at(program, answers, report, following, students):
             os.kill(pid, signal.SIGKILL)
             os.waitpid(pid, 0)
             os.close(fd)
-        return cases.read_file(path), bytes(screen)
+        return cases.read_file(path), without_notes(screen, program)
 
 
 

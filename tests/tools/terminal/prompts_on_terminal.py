@@ -2,9 +2,9 @@
 """Runs a program under a pseudo-terminal and types a case's answers one line at a time, each only once
 the program waits for it: everything written before a read must be on the screen by then.
 
-At each wait the screen must hold exactly the case's expected standard output up to the end of a whole
-prompt: it ends with ": ", and what the program writes next begins a new line. At the end the screen
-must be the whole expected output, and the exit status 0.
+At each wait the screen, less the notes on the answers, must hold exactly the case's expected standard
+output up to the end of a whole prompt: it ends with ": ", and what the program writes next begins a new
+line. At the end the screen must be the whole expected output, and the exit status 0.
 
 Usage: prompts_on_terminal.py PROGRAM CASE_DIR
 """
@@ -14,7 +14,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "case"))
 import case as cases
-from terminal import start, wait_for_end, wait_for_read
+from terminal import start, wait_for_end, wait_for_read, without_notes
 
 
 def main():
@@ -26,7 +26,7 @@ def main():
         screen = bytearray()
         for waits, answer in enumerate(answers, start=1):
             wait_for_read(pid, fd, screen)
-            shown = bytes(screen)
+            shown = without_notes(screen, program)
             whole_prompt = (expected.startswith(shown) and shown.endswith(b": ")
                             and expected[len(shown):len(shown) + 1] in (b"", b"\n"))
             if not whole_prompt:
@@ -34,7 +34,7 @@ def main():
             os.write(fd, answer)
         status = wait_for_end(pid, fd, screen)
         os.close(fd)
-    if bytes(screen) != expected:
+    if without_notes(screen, program) != expected:
         raise SystemExit(f"the screen differs from the expected output; it ends with {bytes(screen[-200:])!r}")
     if os.waitstatus_to_exitcode(status) != 0:
         raise SystemExit(f"exit status {os.waitstatus_to_exitcode(status)}")

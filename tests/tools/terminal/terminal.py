@@ -7,6 +7,7 @@ has shown something new that ends with ": ".
 import os
 import platform
 import pty
+import re
 import signal
 import select
 import termios
@@ -62,6 +63,14 @@ def wait_for_end(pid, fd, screen):
         if time.monotonic() > deadline:
             raise SystemExit("the program did not end within 10 seconds after its last answer")
     return os.waitpid(pid, 0)[1]
+
+
+def without_notes(screen, program):
+    """The screen less the notes on the answers that the program wrote on standard error, each a line that
+    begins with its name (the warnings of failures, "NAME: cannot ...", stay): on a terminal a note
+    follows the line typed, which the tests do not echo, so that it stands right after the prompt."""
+    name = re.escape(os.path.basename(program).removesuffix(".exe").encode())
+    return re.sub(name + rb": (?!cannot )[^\n]*\n", b"", bytes(screen))
 
 
 def start(program, work):

@@ -5,9 +5,10 @@ waits for it. The warning "PROGRAM: cannot create REPORT: Is a directory" must c
 in its place in the dialogue: after the banner and the welcome lines, never ahead of text written before
 it.
 
-At each wait and at the end, the screen with the warning taken out must be the case's standard output
-so far (at the end: all of it), and the warning must come after the welcome lines (the opening: the case's
-output up to the line of its first prompt). The warning starts a line of its own. With
+At each wait and at the end, the screen with the warning and the notes on the answers taken out must be
+the case's standard output so far (at the end: all of it), and the warning must come after the welcome
+lines (the opening: the case's output up to the line of its first prompt). The warning starts a line of
+its own. With
 --before-first-prompt, the program creates its report before it asks anything: the screen at the first
 wait must then be the opening, a line feed that ends its last line, the warning and the first prompt, in
 that order. Without it, the report is created right after an answer was typed, whose Enter has ended the
@@ -22,7 +23,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "case"))
 import case as cases
-from terminal import start, stop, wait_for_end, wait_for_read
+from terminal import start, stop, wait_for_end, wait_for_read, without_notes
 
 
 def readings(screen, warning):
@@ -84,7 +85,7 @@ def main():
         try:
             for waits, answer in enumerate(answers, start=1):
                 wait_for_read(pid, fd, screen)
-                parts = check(bytes(screen), warning, expected, opening, False, f"waiting for answer {waits}")
+                parts = check(without_notes(screen, program), warning, expected, opening, False, f"waiting for answer {waits}")
                 if waits == 1 and before_first_prompt and (parts is None or parts[0] != opening):
                     raise SystemExit(f"at the first prompt the screen is not the opening, the warning and the "
                                      f"prompt: {bytes(screen[-300:])!r}")
@@ -92,7 +93,7 @@ def main():
             status = wait_for_end(pid, fd, screen)
         finally:
             stop(pid, fd, status)
-    check(bytes(screen), warning, expected, opening, True, "at the end")
+    check(without_notes(screen, program), warning, expected, opening, True, "at the end")
     before = bytes(screen[:screen.find(warning)])
     if before_first_prompt and before != opening + b"\n":
         raise SystemExit(f"the warning does not start a line of its own after the opening: {before[-200:]!r}")
