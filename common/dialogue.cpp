@@ -94,6 +94,19 @@ void tell_answer(Input& input, std::string_view said)
     tell_read_error(input);
 }
 
+void tell_unread(Input& input)
+{
+    AnswerText answer = input.unread_answer();
+    if (answer.line != 0)
+        note_answer(told_line(answer.line), {answer.bytes, answer.size}, "and what follows not read: the run had ended");
+}
+
+void tell_ended_inside(std::size_t begun, std::string_view unfinished)
+{
+    if (begun != 0)
+        note_limit(told_line(begun), unfinished);
+}
+
 void tell_limit(Input& input, std::string_view reached)
 {
     note_limit(told_line(input.answer_line()), reached);

@@ -38,6 +38,14 @@ void tell_taken(Input& input, char answer);
 // Tells of the answer just read from `input` what `said` says of it, after the answer in quotes.
 void tell_answer(Input& input, std::string_view said);
 
+// Tells, once the dialogue has ended, of an answer left in `input` that no question took, if there is
+// one: what the reader holds and, from a file, the rest of it.
+void tell_unread(Input& input);
+
+// Tells that the input ended inside `unfinished`, whose first answer began on line `begun`, which is
+// therefore dropped.
+void tell_ended_inside(std::size_t begun, std::string_view unfinished);
+
 // Tells that the last answer read from `input` reached the limit that `reached` names, after which the
 // answers go to the next question.
 void tell_limit(Input& input, std::string_view reached);

@@ -49,6 +49,8 @@ public:
     AnswerText taken_answer() { return taken_ == Taken::as_typed ? AnswerText{0, 0, {}} : last_answer(); }
     // Returns the last answer read, however it was taken, as taken_answer() does.
     AnswerText last_answer() { return source_.answer_text(false); }
+    // Returns the next answer that no read has taken, as TextSource::unread_answer() does.
+    AnswerText unread_answer() { return source_.unread_answer(); }
     // Tells how many bytes the field of the last word cut to its field kept.
     std::size_t kept_size() const noexcept { return kept_size_; }
     // Tells the line of input that the last answer read began on, from 1; 0 before any.

@@ -51,6 +51,38 @@ std::string_view TextSource::find_answer_slowly(std::size_t size)
     return {buffer_ + next_, size};
 }
 
+std::size_t TextSource::look_ahead(AnswerText& text, bool refill)
+{
+    std::size_t looked = 0;
+    while (text.size < AnswerText::most) {
+        if (next_ + looked == filled_ && (!refill || !fill()))
+            break;
+        char c = buffer_[next_ + looked];
+        if (is_whitespace(static_cast<unsigned char>(c)))
+            break;
+        text.bytes[text.size++] = c;
+        ++looked;
+    }
+    return looked;
+}
+
+AnswerText TextSource::unread_answer()
+{
+    forget_answer();
+    bool from_file = os::input_is_file();
+    AnswerText text{0, 0, {}};
+    for (next_ = skip_blanks(next_); next_ == filled_; next_ = skip_blanks(next_)) {
+        if (!from_file || !fill()) {
+            error_ = 0;
+            return text;
+        }
+    }
+    text.line = lines_ + 1;
+    look_ahead(text, from_file);
+    error_ = 0;
+    return text;
+}
+
 std::string_view TextSource::next_piece(std::size_t taken)
 {
     next_ += taken;
@@ -73,16 +105,7 @@ AnswerText TextSource::answer_text(bool consume_rest)
     text.size += consumed;
     forget_answer();  // a refill from here on has nothing to keep
     // Then the bytes ahead, which a refill keeps as not yet read.
-    std::size_t looked = 0;
-    while (text.size < AnswerText::most) {
-        if (next_ + looked == filled_ && !fill())
-            break;
-        char c = buffer_[next_ + looked];
-        if (is_whitespace(static_cast<unsigned char>(c)))
-            break;
-        text.bytes[text.size++] = c;
-        ++looked;
-    }
+    std::size_t looked = look_ahead(text, true);
     if (consume_rest)
         next_ += looked;
     return text;

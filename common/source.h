@@ -99,6 +99,11 @@ public:
     // line 0 and no bytes.
     AnswerText answer_text(bool consume_rest);
 
+    // Returns the next answer that no read has taken, as answer_text() would: from what the buffer holds,
+    // and where standard input is a file, from the rest of it; never waiting for input. A read error met
+    // while looking is not kept. Nothing (line 0) when only whitespace is left.
+    AnswerText unread_answer();
+
     // Consumes the rest of the line through its line feed. Returns false if the end of input came first.
     bool discard_line();
 
@@ -160,6 +165,9 @@ private:
     int peek();
     // Refills the buffer where standard input has more at once, without waiting.
     void fill_if_ready();
+    // The bytes of the answer that begins at the reading position, from answer_text(), a refill at a time
+    // while `refill` allows it; returns how many bytes there are ahead in `text`.
+    std::size_t look_ahead(AnswerText& text, bool refill);
     // Adds the next input to the buffer, after its bytes not yet read. Returns false when none came.
     bool fill();
     // Reads standard input once and adds what came to the buffer as text, which may be nothing yet.

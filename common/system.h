@@ -140,6 +140,10 @@ const char* native_help_option() noexcept;
 // is asked once, as it stays what it is for the whole run.
 bool is_terminal(File file);
 
+// Tells whether standard input is a file on a disk, which is read to its end without waiting (neither a
+// terminal nor a pipe).
+bool input_is_file();
+
 // Tells whether standard output and standard error go to one and the same file (a terminal, a pipe, a
 // file), where what is written to each shows in the order written only if each write goes out at once.
 // A stream that is not open is no file at all; where two open ones cannot be told apart, they count as one.

@@ -148,6 +148,12 @@ bool is_terminal(File file)
     return terminal[stream] == 1;
 }
 
+bool input_is_file()
+{
+    struct stat input;
+    return ::fstat(standard_input.native(), &input) == 0 && S_ISREG(input.st_mode);
+}
+
 bool outputs_shared()
 {
     struct stat output;

@@ -303,6 +303,12 @@ bool is_terminal(File file)
     return console;
 }
 
+bool input_is_file()
+{
+    HANDLE handle = handle_of(standard_input);
+    return handle && GetFileType(handle) == FILE_TYPE_DISK;
+}
+
 bool outputs_shared()
 {
     // Two handles to one file are told apart from two files by the volume and the index of the file.

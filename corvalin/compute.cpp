@@ -52,17 +52,20 @@ void compute()
     otpt << "\nStudent Name\tHours\tPoints\tGPA";
     otpt << "\n------------\t------\t-----\t---";
 
-    // At the end of input nothing more is asked: a student whose names are not complete is dropped, while
-    // the classes already answered still give the student's result.
+    // At the end of input nothing more is asked: a student whose names are not complete is dropped, which
+    // is told, while the classes already answered still give the student's result.
     if (!ask("\nEnter 1 to run Zandrel or 5 to exit: ", prglp))
         prglp = 0;
     while (prglp == 1) {
         fltTtlgp = 0;
         fltTtlhrs = 0;
         console << "\n****Student grade calculation****";
-        if (!ask("\nPlease enter students first name: ", fname) ||
-            !ask("\nPlease enter students last name: ", lname))
+        if (!ask("\nPlease enter students first name: ", fname))
             break;
+        if (std::size_t begun = console_input.answer_line(); !ask("\nPlease enter students last name: ", lname)) {
+            tell_ended_inside(begun, "the input ended inside the student begun here, who has no row");
+            break;
+        }
 
         bool ended = false;
         auto hours_prompt = [&loopcnt] {
@@ -105,5 +108,6 @@ void compute()
             break;
     }
 
+    tell_unread(console_input);
     write_closing(corvalin_banner);
 }

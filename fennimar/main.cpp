@@ -53,6 +53,7 @@ int main(int argc, char* argv[])
             tell_limit(console_input, "10 records reached, the most the roster holds");
     }
 
+    tell_unread(console_input);
     console << "\nData recieved";
     console << "\nID\tName\t\tMajor\tGPA\tCredits";
     for (nCtr = 0; nCtr < nIndx; ++nCtr)

@@ -10,11 +10,16 @@ void header()
 
 integer inputstuinfo(StudentDataSet& sds)
 {
-    // At the end of input nothing more is asked.
-    if (!ask("\nEnter Student ID number: ", sds.nStunum) || !ask("\nEnter last name: ", sds.szLname) ||
-        !ask("\nEnter first name: ", sds.szFname) || !ask("\nEnter GPA: ", sds.fGpa) ||
-        !ask("\nEnter # of credits: ", sds.nCrdts) || !ask("\nEnter Major: ", sds.szMajor))
+    // At the end of input nothing more is asked, and a record begun is dropped, which is told.
+    if (!ask("\nEnter Student ID number: ", sds.nStunum))
         return -1;
+    std::size_t begun = console_input.answer_line();
+    if (!ask("\nEnter last name: ", sds.szLname) || !ask("\nEnter first name: ", sds.szFname) ||
+        !ask("\nEnter GPA: ", sds.fGpa) || !ask("\nEnter # of credits: ", sds.nCrdts) ||
+        !ask("\nEnter Major: ", sds.szMajor)) {
+        tell_ended_inside(begun, "the input ended inside the record begun here, which has no row");
+        return -1;
+    }
     return 0;
 }
 

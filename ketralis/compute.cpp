@@ -39,19 +39,23 @@ void compute()
     otpt << "\nStudent Name\tClass\tHours\tAverage\tGrade";
     otpt << "\n------------\t-----\t-----\t-------\t-----";
 
-    // At the end of input nothing more is asked: the student being answered is dropped, except that
-    // grades already typed still give the student's result.
+    // At the end of input nothing more is asked: the student being answered is dropped, which is told,
+    // except that grades already typed still give the student's result.
     if (!ask("\nEnter 1 to run Varnethil or 5 to exit: ", prglp))
         prglp = 0;
     while (prglp == 1) {
         total = 0;
         count = 0;
         console << "\n****Student grade calculation****";
-        if (!ask("\nPlease enter the class name: ", stzClassname) ||
-            !ask("\nPlease enter class credit hours: ", fltCrdthrs) ||
-            !ask("\nPlease enter students first name: ", stzFname) ||
-            !ask("\nPlease enter students last name: ", stzLname))
+        if (!ask("\nPlease enter the class name: ", stzClassname))
             break;
+        std::size_t begun = console_input.answer_line();
+        if (!ask("\nPlease enter class credit hours: ", fltCrdthrs) ||
+            !ask("\nPlease enter students first name: ", stzFname) ||
+            !ask("\nPlease enter students last name: ", stzLname)) {
+            tell_ended_inside(begun, "the input ended inside the student begun here, who has no row");
+            break;
+        }
 
         bool ended = false;
         auto grade_prompt = [&loopcnt] {
@@ -86,5 +90,6 @@ void compute()
             break;
     }
 
+    tell_unread(console_input);
     write_closing(ketralis_banner);
 }

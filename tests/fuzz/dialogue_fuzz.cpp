@@ -81,8 +81,9 @@ std::size_t shown_bytes(std::string_view shown)
 }
 
 // Each line is "PROGRAM: line N: " and then "'ANSWER' is not a number" (or "is not a letter grade: 0
-// points"), "'ANSWER' read as VALUE" (a number, or a character shown as one byte), "'ANSWER' cut to K
-// bytes: 'KEPT'" or the program's note on its limit; an answer, which holds no whitespace, shown as
+// points", or "and what follows not read: the run had ended"), "'ANSWER' read as VALUE" (a number, or a
+// character shown as one byte), "'ANSWER' cut to K bytes: 'KEPT'", the program's note on its limit or on
+// a student or record that the end of input dropped; an answer, which holds no whitespace, shown as
 // shown_bytes() reads it, of 1 to 40 bytes, and what its field kept of at most 40.
 void check_notes(const Program& program, std::string_view err)
 {
@@ -98,14 +99,16 @@ void check_notes(const Program& program, std::string_view err)
         CHECK(digits > 0 && digits != std::string_view::npos && line[0] != '0');
         CHECK(line.substr(digits, 2) == ": ");
         std::string_view rest = line.substr(digits + 2);
-        if (rest == program.limit_note)
+        if (rest == program.limit_note || rest == "the input ended inside the student begun here, who has no row" ||
+            rest == "the input ended inside the record begun here, which has no row")
             continue;
         std::size_t space = rest.find(' ');
         CHECK(rest.starts_with("'") && space != std::string_view::npos && space >= 2 && rest[space - 1] == '\'');
         std::size_t bytes = shown_bytes(rest.substr(1, space - 2));
         CHECK(bytes >= 1 && bytes <= 40);
         std::string_view tail = rest.substr(space);
-        if (tail == " is not a number" || tail == " is not a letter grade: 0 points")
+        if (tail == " is not a number" || tail == " is not a letter grade: 0 points" ||
+            tail == " and what follows not read: the run had ended")
             continue;
         if (tail.starts_with(" read as ")) {
             std::string_view value = tail.substr(9);

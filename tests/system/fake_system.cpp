@@ -32,6 +32,7 @@ struct Machine {
     std::string standard_error;
     std::string screen;
     bool terminal[3] = {};
+    std::optional<bool> input_file;  // as set; else a file where the input is there at once
     bool separate_outputs = false;
     const char* native_help_option = nullptr;
     std::size_t counts[std::size(all_calls)] = {};
@@ -124,6 +125,11 @@ void inject(const Fault& fault)
 std::optional<os::File> fault_met()
 {
     return machine.fault_met;
+}
+
+void set_input_file(bool file)
+{
+    machine.input_file = file;
 }
 
 void set_native_help_option(const char* option)
@@ -250,6 +256,11 @@ int close_report(File file)
         return EBADF;
     machine.open_files.erase(open);
     return fault.value_or(0);
+}
+
+bool input_is_file()
+{
+    return machine.input_file.value_or(machine.delivery == fake::Delivery::at_once && !machine.terminal[0]);
 }
 
 bool is_terminal(File file)

@@ -49,6 +49,10 @@ std::optional<os::File> fault_met();
 // Makes `file` a terminal, or not.
 void set_terminal(os::File file, bool terminal);
 
+// Makes standard input a file on a disk, or not; by default it is one where it is there all at once and is
+// no terminal.
+void set_input_file(bool file);
+
 // Makes `option` (or none, as at the start) the platform's own option that asks for help.
 void set_native_help_option(const char* option);
 

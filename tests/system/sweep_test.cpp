@@ -39,10 +39,13 @@ struct Outcome {
     std::optional<os::File> fault_met;
 };
 
-Outcome run(std::string_view input, fake::Delivery delivery, const std::vector<fake::Fault>& faults = {})
+Outcome run(std::string_view input, fake::Delivery delivery, const std::vector<fake::Fault>& faults = {},
+            bool from_file = true)
 {
     fake::start(input, delivery);
     fake::set_terminal(os::standard_input, delivery == fake::Delivery::line_at_a_time);
+    if (!from_file)
+        fake::set_input_file(false);
     for (const fake::Fault& fault : faults)
         fake::inject(fault);
     int status = run_program();
@@ -139,6 +142,9 @@ protected:
         clean_ = run(input_, GetParam());
         for (Call call : fake::all_calls)
             counts_.push_back(fake::calls(call));
+        // The reads of the dialogue itself: from a file, those after them look for answers left unread.
+        run(input_, GetParam(), {}, false);
+        dialogue_reads_ = fake::calls(Call::read_input);
         // The run without a fault is the case itself.
         ASSERT_EQ(clean_.out, file_bytes(session + "/stdout"));
         ASSERT_EQ(clean_.report, file_bytes(session + "/" + program.report));
@@ -169,6 +175,7 @@ protected:
     std::string input_;
     Outcome clean_;
     std::vector<std::size_t> counts_;
+    std::size_t dialogue_reads_ = 0;
 };
 
 TEST_P(Sweep, EveryCallFailedInTurn)
@@ -184,6 +191,13 @@ TEST_P(Sweep, EveryCallFailedInTurn)
                 Outcome faulty = run(input_, GetParam(), faults_for(call, nth, error));
                 ++runs;
                 if (!faulty.fault_met || changes_nothing(call, error)) {
+                    EXPECT_EQ(faulty.out, clean_.out);
+                    EXPECT_EQ(faulty.report, clean_.report);
+                    EXPECT_EQ(faulty.err, clean_.err);
+                    EXPECT_EQ(faulty.status, 0);
+                } else if ((call == Call::read_input || call == Call::wait_for_input) && nth > dialogue_reads_) {
+                    // Met only where the answers left unread are looked for, once the dialogue has ended:
+                    // nothing is told of it, and nothing changes.
                     EXPECT_EQ(faulty.out, clean_.out);
                     EXPECT_EQ(faulty.report, clean_.report);
                     EXPECT_EQ(faulty.err, clean_.err);

@@ -1,10 +1,12 @@
 #include "notes.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "answers.h"
+#include "buffer_size.h"
 #include "dialogue.h"
 #include "fake_system.h"
 
@@ -176,6 +178,67 @@ TEST(TellTaken, TellsTheLineOnlyWhereTheAnswersAreNotTyped)
                       "tester: 1 word reached, the most a test has\n");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// An answer that no question took is told once the dialogue ends: what the reader holds, and from a file
+// the rest of it, never waiting for input; a read error met while looking is not told.
+TEST(TellUnread, TellsTheFirstAnswerLeftWithoutWaiting)
+{
+    const std::string far_blanks(buffer_size, ' ');
+    struct Case {
+        const char* label;
+        std::string input;
+        fake::Delivery delivery;
+        bool terminal;
+        bool file;
+        std::size_t read_fault;  // the read that meets EIO, or 0
+        std::string told;
+    };
+    const Case cases[] = {
+        {"nothing left", "5\n", fake::Delivery::at_once, false, true, 0, ""},
+        {"blanks left", "5\n \t\n\r\n", fake::Delivery::at_once, false, true, 0, ""},
+        {"a word left", "5\n\nBob and more\n", fake::Delivery::at_once, false, true, 0,
+         "tester: line 3: 'Bob' and what follows not read: the run had ended\n"},
+        {"past the buffer, from a file", "5" + far_blanks + "Bob", fake::Delivery::at_once, false, true, 0,
+         "tester: line 1: 'Bob' and what follows not read: the run had ended\n"},
+        {"past the buffer, from a pipe", "5" + far_blanks + "Bob", fake::Delivery::at_once, false, false, 0, ""},
+        {"a read error while looking", "5" + far_blanks + "Bob", fake::Delivery::at_once, false, true, 2, ""},
+        {"typed on its line", "5 Bob\n", fake::Delivery::line_at_a_time, true, false, 0,
+         "tester: 'Bob' and what follows not read: the run had ended\n"},
+        {"not typed yet", "5\nBob\n", fake::Delivery::line_at_a_time, true, false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Answers answers(c.input, c.delivery);
+        fake::set_terminal(os::standard_input, c.terminal);
+        fake::set_input_file(c.file);
+        if (c.read_fault != 0)
+            fake::inject({fake::Call::read_input, c.read_fault, EIO});
+        integer value = 0;
+        ASSERT_TRUE(ask("", value));
+        std::size_t reads = fake::calls(fake::Call::read_input);
+        tell_unread(answers.input());
+        EXPECT_EQ(fake::written(os::standard_error), c.told);
+        if (!c.file)
+            EXPECT_EQ(fake::calls(fake::Call::read_input), reads);  // nothing more read, so no wait
+        EXPECT_EQ(finish_console(), 0);
+    }
+}
+
+// A student or a record that the end of input cuts short is told with the line of its first answer, and
+// none is told where it had none.
+TEST(TellEndedInside, NamesTheFirstAnswersLine)
+{
+    Answers answers("");
+    tell_ended_inside(0, "the input ended inside the student begun here, who has no row");
+    tell_ended_inside(12, "the input ended inside the student begun here, who has no row");
+    EXPECT_EQ(fake::written(os::standard_error),
+              "tester: line 12: the input ended inside the student begun here, who has no row\n");
+    EXPECT_EQ(finish_console(), 0);
 }
 
 }  // namespace
