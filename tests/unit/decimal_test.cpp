@@ -289,12 +289,14 @@ TEST(ReadDecimal, ConvertsTheExactCaseAndEveryOther)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "text \"" << c.text << '"');
-        Decimal decimal = read_decimal(c.text);
-        EXPECT_EQ(decimal.size, c.size);
-        EXPECT_EQ(decimal.complete, c.complete);
-        EXPECT_EQ(decimal.out_of_range, c.out_of_range);
-        if (c.complete) {
-            EXPECT_TRUE(same(decimal.value, c.value)) << exactly(decimal.value);
+        // The general conversion, which takes what the exact case does not, gives the same for every text.
+        for (Decimal decimal : {read_decimal(c.text), read_decimal_in_general(c.text)}) {
+            EXPECT_EQ(decimal.size, c.size);
+            EXPECT_EQ(decimal.complete, c.complete);
+            EXPECT_EQ(decimal.out_of_range, c.out_of_range);
+            if (c.complete) {
+                EXPECT_TRUE(same(decimal.value, c.value)) << exactly(decimal.value);
+            }
         }
     }
 }

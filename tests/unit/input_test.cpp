@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <charconv>  // std::from_chars
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
@@ -284,6 +285,60 @@ const WordCase word_cases[] = {
     {"", Read::ended, "", "(end)"},
     {" \n \n", Read::ended, "", "(end)"},
 };
+
+// The low 16 bits of a decimal's digits accumulated as 32 bits that wrap around.
+integer wrapped_decimal(std::string_view digits)
+{
+    std::uint32_t value = 0;
+    for (char digit : digits)
+        value = value * 10 + static_cast<std::uint32_t>(digit - '0');
+    return static_cast<integer>(static_cast<std::uint16_t>(value));
+}
+
+// A number longer than the reader's buffer is taken a piece at a time, as a short one is taken whole:
+// its value, how it was taken, and where the next answer begins.
+TEST(ReadNumber, LongerThanTheBufferIsTakenInPieces)
+{
+    const std::string ones(70000, '1');
+    const std::string nines(70000, '9');
+    const std::string zeros(70000, '0');
+    const std::size_t held = TextSource::most_held;
+    struct Case {
+        const char* label;
+        std::string input;
+        bool real_answer;
+        Read read;
+        real value;  // of an integer answer too
+        Taken taken;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"whole digits, then a word", ones + " x", false, Read::answered, wrapped_decimal(ones), Taken::wrapped, "x"},
+        {"whole digits ending early", ones + "x", false, Read::answered, wrapped_decimal(ones), Taken::number_ended, "x"},
+        {"hexadecimal to the end of input", "0x" + std::string(70000, 'f'), false, Read::answered, -1, Taken::wrapped,
+         "(end)"},
+        {"held digits to the end of input", nines, true, Read::answered, FLT_MAX, Taken::held, "(end)"},
+        {"a fraction too small", "0." + zeros + "1 x", true, Read::answered, 0, Taken::flushed, "x"},
+        {"held digits ending early", std::string(70000, '5') + ".5x", true, Read::answered, FLT_MAX,
+         Taken::number_ended, "x"},
+        {"an e with no digit", ones + "e", true, Read::malformed, 0, Taken::as_typed, "(end)"},
+        {"as long as the buffer holds whole", std::string(held, '0') + " 7", true, Read::answered, 0,
+         Taken::as_typed, "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Answers answers(c.input);
+        real number = untouched_real;
+        integer whole = untouched_integer;
+        Read read = c.real_answer ? answers.input().read(number) : answers.input().read(whole);
+        EXPECT_STREQ(name_of(read), name_of(c.read));
+        if (c.read == Read::answered) {
+            EXPECT_EQ(c.real_answer ? number : static_cast<real>(whole), c.value);
+            EXPECT_EQ(answers.input().taken(), c.taken);
+        }
+        EXPECT_EQ(answers.next_word(), c.next);
+    }
+}
 
 TEST(ReadWord, TakesOneWordAndKeepsWhatFitsWhereverARefillCutsTheAnswer)
 {
