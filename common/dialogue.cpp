@@ -9,11 +9,6 @@ Input console_input;
 
 namespace {
 
-void mark_line_ended()
-{
-    console.line_ended();
-}
-
 // Notes on the answers are told only where they do not come from a terminal: there the question asked
 // again, or the answer on the screen, tells it already.
 bool notes_told()
@@ -22,14 +17,6 @@ bool notes_told()
 }
 
 }  // namespace
-
-void start_console(const char* name)
-{
-    os::start_up();
-    console.restart();
-    start_warnings(name, console);
-    console_input.start({flush_pending_output, mark_line_ended});
-}
 
 void tell_read_error(Input& input)
 {

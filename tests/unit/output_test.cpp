@@ -78,7 +78,7 @@ TEST_F(OutputTest, NumbersAreWholeWhereverTheBufferEnds)
 TEST_F(OutputTest, ConsoleKeepsTheOrderOfWrites)
 {
     console << "\nPrompt: " << integer{3} << ": " << real{0.25f} << 'B' << std::string_view("\tend");
-    flush_pending_output();
+    flush_output();
     EXPECT_EQ(fake::written(os::standard_output), "\nPrompt: 3: 0.25B\tend");
 }
 
@@ -88,11 +88,11 @@ TEST_F(OutputTest, TellsWhetherTheLastLineIsEnded)
     EXPECT_TRUE(console.at_line_start());
     console << "\nPrompt: ";
     EXPECT_FALSE(console.at_line_start());
-    flush_pending_output();
+    flush_output();
     EXPECT_FALSE(console.at_line_start());
     console << "\n";
     EXPECT_TRUE(console.at_line_start());
-    flush_pending_output();
+    flush_output();
     EXPECT_TRUE(console.at_line_start());
 }
 
@@ -188,10 +188,10 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
         {
             Report otpt{"report.txt"};
             otpt << "\nrow one";
-            flush_pending_output();  // the report's first write
+            flush_output();  // the report's first write
             console << "\nfirst";
             otpt << "\nrow two";
-            flush_pending_output();  // the report's, then the console's
+            flush_output();  // the report's, then the console's
             console << "\nsecond";
         }
         EXPECT_EQ(finish_console(), 1);  // the console's last write
