@@ -83,20 +83,42 @@ void end_warning()
     errors.write_out();
 }
 
+namespace {
+
+// A note held: the first writes out what the outputs hold before it, as a note not held would.
+void hold_note()
+{
+    if (!any_note) {
+        flush_output();
+        any_note = true;
+    }
+}
+
+}  // namespace
+
 Output& begin_note()
 {
     if (!notes_held)
         return begin_warning();
-    if (!any_note)
-        flush_output();
-    any_note = true;
+    hold_note();
     return errors;
 }
 
 void end_note()
 {
     if (!notes_held)
-        errors.write_out();
+        end_warning();
+}
+
+void put_note(std::string_view line)
+{
+    if (!notes_held) {
+        begin_warning() << line;
+        end_warning();
+        return;
+    }
+    hold_note();
+    errors << line;
 }
 
 bool report_bound() noexcept

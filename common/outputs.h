@@ -4,6 +4,8 @@
 // the one order in which what they hold leaves. Every write-out of them is made here, and the failures that
 // the write-outs meet are told here, after them.
 
+#include <string_view>
+
 #include "stream.h"
 #include "system.h"
 
@@ -31,6 +33,8 @@ void end_warning();
 // Elsewhere a note is a warning.
 Output& begin_note();
 void end_note();
+// Writes the whole line of a note, placed as begin_note places one: in one call, since notes can be many.
+void put_note(std::string_view line);
 
 // Tells whether the report's stream is bound to a report.
 bool report_bound() noexcept;

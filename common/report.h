@@ -20,10 +20,10 @@ private:
     Output* rows_;
 };
 
-// Writes `value` to the report's rows, as to the console.
+// Writes `value` to the report's rows, as to the console; the rest of a row written in one statement goes
+// straight to the stream.
 template <typename Value>
-[[gnu::always_inline]] inline Report& operator<<(Report& report, const Value& value)
+[[gnu::always_inline]] inline Output& operator<<(Report& report, const Value& value)
 {
-    report.rows() << value;
-    return report;
+    return report.rows() << value;
 }

@@ -62,8 +62,7 @@ void note(std::initializer_list<std::string_view> parts)
 
 void note_line(std::string_view line)
 {
-    begin_note() << line;
-    end_note();
+    put_note(line);
 }
 
 std::string_view warning_name() noexcept
