@@ -1,32 +1,29 @@
 #include "console.h"
 
-#include "buffer_size.h"
-#include "report.h"
+#include "dialogue.h"
+#include "system.h"
 #include "warnings.h"
 
 namespace {
 
-char console_buffer[buffer_size];
-
-// Before the console is written out, the reports' finished rows; after it, the notes told with it.
-void before_write()
+void mark_line_ended()
 {
-    Report::flush_all();
+    console.line_ended();
 }
 
 }  // namespace
 
-Output console{os::standard_output, "standard output", false, console_buffer, sizeof console_buffer, before_write,
-               warn_failure, flush_notes};
-
-void flush_pending_output()
+void start_console(const char* name)
 {
-    console.flush();
+    os::start_up();
+    start_outputs();
+    start_warnings(name);
+    // What the program has written goes out before it waits for an answer.
+    console_input.start({flush_output, mark_line_ended});
 }
 
 int finish_console()
 {
-    console.flush();
-    flush_notes();
+    flush_output();
     return exit_status();
 }

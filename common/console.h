@@ -1,14 +1,12 @@
 #pragma once
 
-#include "stream.h"
+#include "outputs.h"
 
-// The console output, on standard output. Before any of it goes out, which may wait on a slow
-// reader, the reports' finished rows are written out, so that a program stopped there has kept them.
-extern Output console;
+// Starts the console of the program called `name`: warnings name it; a standard output that has been
+// closed, or a pipe whose reader has gone, counts as one that cannot be written instead of ending the
+// program; a standard stream the program was started without is held open on nothing.
+void start_console(const char* name);
 
-// Writes out every open report and the console; called before the program waits for input.
-void flush_pending_output();
-
-// Writes out the console and returns the program's exit status: 1 if any output could not be written or
-// the input could not be read, else 0.
+// Writes out what the outputs hold and returns the program's exit status: 1 if any output could not be
+// written or the input could not be read, else 0.
 int finish_console();

@@ -10,11 +10,6 @@ Input console_input;
 
 namespace {
 
-void mark_line_ended()
-{
-    console.line_ended();
-}
-
 // The line of input that a note names: none where the answers are typed at a terminal, whose note comes
 // right after the line typed.
 std::size_t told_line(std::size_t line)
@@ -23,14 +18,6 @@ std::size_t told_line(std::size_t line)
 }
 
 }  // namespace
-
-void start_console(const char* name)
-{
-    os::start_up();
-    console.restart();
-    start_warnings(name, console);
-    console_input.start({flush_pending_output, mark_line_ended});
-}
 
 void tell_read_error(Input& input)
 {

@@ -14,11 +14,6 @@
 // The console input, on standard input.
 extern Input console_input;
 
-// Starts the console of the program called `name`: warnings name it; a standard output that has been
-// closed, or a pipe whose reader has gone, counts as one that cannot be written instead of ending the
-// program; a standard stream the program was started without is held open on nothing.
-void start_console(const char* name);
-
 // Warns of the error that ended `input`, if one did and it has not been told yet.
 void tell_read_error(Input& input);
 

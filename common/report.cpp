@@ -2,53 +2,48 @@
 
 #include <cerrno>
 
-#include "buffer_size.h"
+#include "outputs.h"
 #include "warnings.h"
 
 namespace {
 
-// One report is open at a time in each program, so one buffer, made with the program as the console's is,
-// serves them all: nothing is allocated while the program runs, where an allocation could fail.
-char report_buffer[buffer_size];
-Report* open_report = nullptr;
+// Where the rows of a report refused go: nowhere.
+Output refused;
 
 }  // namespace
 
-Report::Report(const char* file_name)
-    : Output(os::no_file, file_name, true, report_buffer, sizeof report_buffer, nullptr, warn_failure)
+Report::Report(const char* file_name) : rows_(&refused)
 {
     // A second report while one is open would share its buffer: it is one the program cannot open.
-    if (open_report) {
-        fail("create", EMFILE);
+    if (report_bound()) {
+        warn_failure("create", file_name, EMFILE);
         return;
     }
     os::Opened opened;
     do
         opened = os::create_report(file_name);
     while (opened.error == EINTR);
-    file_ = opened.file;
-    if (file_ == os::no_file)
-        fail("create", opened.error);
-    open_report = this;
+    rows_ = &bind_report(opened.file, file_name);
+    if (opened.file == os::no_file) {
+        rows_->drop();
+        warn_failure("create", file_name, opened.error);
+    }
 }
 
 Report::~Report()
 {
-    flush();
+    if (rows_ == &refused)
+        return;
+    write_out_report();
     // An interrupted close has closed the file all the same.
-    if (file_ != os::no_file) {
-        int error = os::close_report(file_);
-        if (error == os::error_removed)
-            warn_removed(name_);
-        else if (error != 0 && error != EINTR)
-            fail("write", error);
+    if (rows_->file() != os::no_file) {
+        int error = os::close_report(rows_->file());
+        if (error == os::error_removed) {
+            warn_removed(rows_->name());
+        } else if (error != 0 && error != EINTR && !rows_->failed()) {
+            rows_->drop();
+            warn_failure("write", rows_->name(), error);
+        }
     }
-    if (open_report == this)
-        open_report = nullptr;
-}
-
-void Report::flush_all()
-{
-    if (open_report)
-        open_report->flush();
+    unbind_report();
 }

@@ -6,27 +6,19 @@
 void Output::restart() noexcept
 {
     failed_ = false;
+    untold_error_ = 0;
     used_ = 0;
     last_flushed_ = '\n';
 }
 
-void Output::fail(const char* doing, int error)
+void Output::drop() noexcept
 {
-    if (failed_)
-        return;
     failed_ = true;
     used_ = 0;
-    if (on_failure_)
-        on_failure_(doing, name_, error);
 }
 
-void Output::flush()
+void Output::write_out()
 {
-    // Called even with nothing to write: a flush is a moment at which what was written elsewhere must be
-    // out too. The hook may itself write this stream out (through a warning it gives): what is left after
-    // it is written here.
-    if (before_write_)
-        before_write_();
     std::size_t done = 0;
     while (done < used_ && !failed_) {
         os::Moved wrote = os::write(file_, buffer_ + done, used_ - done);
@@ -43,20 +35,19 @@ void Output::flush()
             if (error == 0 || error == EINTR)
                 continue;
         }
-        fail("write", error != 0 ? error : EIO);
+        failed_ = true;
+        untold_error_ = error != 0 ? error : EIO;
     }
     if (done > 0 && !failed_)
         last_flushed_ = buffer_[done - 1];
     used_ = 0;
-    if (after_write_)
-        after_write_();
 }
 
 void Output::put_raw(const char* bytes, std::size_t size)
 {
     while (size > 0 && !failed_) {
         if (used_ == buffer_size_)
-            flush();
+            when_full_();
         std::size_t room = std::min(size, buffer_size_ - used_);
         std::memcpy(buffer_ + used_, bytes, room);
         used_ += room;

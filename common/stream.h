@@ -8,22 +8,24 @@
 #include "system.h"
 #include "types.h"
 
-// What a stream tells when a write fails, naming what it was doing and itself.
-using FailureHandler = void (*)(const char* doing, const char* name, int error);
-
 // A buffered output stream to one file: the console, standard error, or a report file. When a write
-// fails, the failure is told once through `on_failure` (if any), and from then on whatever is written
-// to the stream is dropped.
+// fails, the stream keeps the failure for its owner to tell, and from then on whatever is written to it is
+// dropped. A stream calls nothing else but its `when_full`, and that only while a text is being written.
 class Output {
 public:
     // A stream to `file` called `name`, held in `buffer` of `buffer_size` bytes, storing each line feed
-    // as carriage return and line feed when `crlf`. `before_write` and `after_write`, if any, are called
-    // each time the buffer is written out (when it is full, and at each flush), before it and after it.
+    // as carriage return and line feed when `crlf`. `when_full` is called when the buffer is full, and
+    // must write this stream out (with whatever has to go out before or after it).
     constexpr Output(os::File file, const char* name, bool crlf, char* buffer, std::size_t buffer_size,
-                     void (*before_write)(), FailureHandler on_failure, void (*after_write)() = nullptr) noexcept
+                     void (*when_full)()) noexcept
         : file_(file), name_(name), buffer_(buffer), buffer_size_(buffer_size), crlf_(crlf),
-          copy_limit_(crlf ? 0 : buffer_size), before_write_(before_write), after_write_(after_write),
-          on_failure_(on_failure)
+          copy_limit_(crlf ? 0 : buffer_size), when_full_(when_full)
+    {
+    }
+    // A stream that drops whatever is written to it, as one that has failed and told it.
+    constexpr Output() noexcept
+        : file_(os::no_file), name_(""), buffer_(nullptr), buffer_size_(0), crlf_(false), copy_limit_(0), failed_(true),
+          when_full_(nullptr)
     {
     }
     Output(const Output&) = delete;
@@ -59,35 +61,54 @@ public:
             put(text, static_cast<std::size_t>(format(text) - text));
         }
     }
-    // Writes out everything held so far.
-    void flush();
+    // Writes out everything held so far, and nothing else. A write that fails marks the stream failed,
+    // and its error waits in take_failure() to be told.
+    void write_out();
+    // Takes the error of a write that failed and has not been told yet, or 0: once taken, it is not told
+    // again.
+    int take_failure() noexcept
+    {
+        int error = untold_error_;
+        untold_error_ = 0;
+        return error;
+    }
+    // Tells whether a write has failed and its error has not been taken yet.
+    bool failure_untold() const noexcept { return untold_error_ != 0; }
+    // Tells whether the stream has failed, and so drops whatever is written to it.
+    bool failed() const noexcept { return failed_; }
+    // Drops whatever is held and whatever is written from now on, as after a failure already told: for a
+    // stream whose file could not be made, or was lost at its close.
+    void drop() noexcept;
     // Tells whether the last byte written, if any, ends a line: a warning can then follow on a line of its own.
     bool at_line_start() const noexcept { return (used_ > 0 ? buffer_[used_ - 1] : last_flushed_) == '\n'; }
     // Takes the line on the screen as ended by other means: the Enter of an answer typed on a terminal.
     void line_ended() noexcept { last_flushed_ = '\n'; }
     // Empties the buffer and forgets any failure, for a stream used afresh.
     void restart() noexcept;
-
-protected:
-    // Marks the stream failed and tells why, once.
-    void fail(const char* doing, int error);
-
-    os::File file_;
-    const char* name_;
+    // Starts the stream afresh on `file` called `name`.
+    void open(os::File file, const char* name) noexcept
+    {
+        file_ = file;
+        name_ = name;
+        restart();
+    }
+    os::File file() const noexcept { return file_; }
+    const char* name() const noexcept { return name_; }
 
 private:
     void put_raw(const char* bytes, std::size_t size);
     void put_slowly(const char* bytes, std::size_t size);
 
+    os::File file_;
+    const char* name_;
     char* buffer_;
     std::size_t buffer_size_;
     bool crlf_;
     // Up to where a text is copied as it is: the whole buffer, or nothing where line feeds are translated.
     std::size_t copy_limit_;
     bool failed_ = false;
-    void (*before_write_)();
-    void (*after_write_)();
-    FailureHandler on_failure_;
+    int untold_error_ = 0;
+    void (*when_full_)();
     std::size_t used_ = 0;
     // The last byte already written out; a line feed stands for nothing written yet.
     char last_flushed_ = '\n';

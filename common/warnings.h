@@ -1,17 +1,17 @@
 #pragma once
 
-// Warnings on standard error, each one line naming the program, and the exit status they make.
+// Warnings on standard error, each one line naming the program, and the exit status they make. Where each
+// line goes, and when, the outputs decide (outputs.h).
 
 #include <initializer_list>
 #include <string_view>
 
 class Output;
 
-// Starts the warnings of the program called `name`, whose console text goes to `screen`: nothing written
-// to standard error yet, and no failure seen.
-void start_warnings(const char* name, Output& screen);
+// Starts the warnings of the program called `name`: no failure seen.
+void start_warnings(const char* name);
 
-// Writes one line to standard error: the program's name, ": " and `parts`. The console is written out
+// Writes one line to standard error: the program's name, ": " and `parts`. What the outputs hold goes out
 // first, so that the warning comes after the dialogue before it; when standard error and standard output
 // are terminals, it starts on a line of its own if the console's last line has not been ended.
 void warn(std::initializer_list<std::string_view> parts);
@@ -33,11 +33,12 @@ void note_line(std::string_view line);
 // The program's name, with which every line on standard error begins.
 std::string_view warning_name() noexcept;
 
-// Writes out the notes still held; called with each block of the console and before a wait for input.
-void flush_notes();
-
 // Warns that `name` could not be `doing` (created, written, read) and why; the exit status becomes 1.
 void warn_failure(const char* doing, const char* name, int error);
+
+// Writes to `line`, a warning's line begun, that `name` could not be `doing` and why, as warn_failure
+// does; the exit status becomes 1. The outputs tell so a failure their write-outs met, after them.
+void put_failure(Output& line, const char* doing, const char* name, int error);
 
 // Warns that the file `name` was removed while it was written, and so holds nothing; the exit status
 // becomes 1.

@@ -15,7 +15,7 @@ std::string console_text(Write write)
     fake::start("");
     start_console("tester");
     write();
-    flush_pending_output();
+    flush_output();
     return fake::written(os::standard_output);
 }
 

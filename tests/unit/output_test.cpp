@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "buffer_size.h"
 #include "dialogue.h"
@@ -78,7 +80,7 @@ TEST_F(OutputTest, NumbersAreWholeWhereverTheBufferEnds)
 TEST_F(OutputTest, ConsoleKeepsTheOrderOfWrites)
 {
     console << "\nPrompt: " << integer{3} << ": " << real{0.25f} << 'B' << std::string_view("\tend");
-    flush_pending_output();
+    flush_output();
     EXPECT_EQ(fake::written(os::standard_output), "\nPrompt: 3: 0.25B\tend");
 }
 
@@ -88,11 +90,11 @@ TEST_F(OutputTest, TellsWhetherTheLastLineIsEnded)
     EXPECT_TRUE(console.at_line_start());
     console << "\nPrompt: ";
     EXPECT_FALSE(console.at_line_start());
-    flush_pending_output();
+    flush_output();
     EXPECT_FALSE(console.at_line_start());
     console << "\n";
     EXPECT_TRUE(console.at_line_start());
-    flush_pending_output();
+    flush_output();
     EXPECT_TRUE(console.at_line_start());
 }
 
@@ -188,10 +190,10 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
         {
             Report otpt{"report.txt"};
             otpt << "\nrow one";
-            flush_pending_output();  // the report's first write
+            flush_output();  // the report's first write
             console << "\nfirst";
             otpt << "\nrow two";
-            flush_pending_output();  // the report's, then the console's
+            flush_output();  // the report's, then the console's
             console << "\nsecond";
         }
         EXPECT_EQ(finish_console(), 1);  // the console's last write
@@ -202,6 +204,96 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
         else
             EXPECT_EQ(fake::file("report.txt"), std::nullopt);
     }
+}
+
+// A failure met while the outputs are written out is told after every write-out, never from inside one:
+// the console's text and the notes held go out before the warning, and of two failures met together the
+// console's is told first.
+TEST_F(OutputTest, FailuresAreToldAfterTheWriteOuts)
+{
+    struct Case {
+        bool separate;     // standard error a file of its own, where the note is held
+        bool fill_report;  // the report's buffer filled, which writes it out; else a flush
+        std::vector<fake::Fault> faults;
+        const char* screen;
+    };
+    // Each writes a prompt, a note on it (which writes the prompt out), more console text and a row, then
+    // fills the report's buffer or flushes: the report's first write is the write after the prompt, or
+    // after the note where it is not held. No write of the report succeeds.
+    const Case cases[] = {
+        {true, false, {{Call::write, 2, ENOSPC}},
+         "\nPrompt: \nmore"
+         "tester: line 1: x\n"
+         "tester: cannot write report.txt: No space left on device\n"},
+        {true, false, {{Call::write, 2, EIO}, {Call::write, 3, EPIPE}},
+         "\nPrompt: tester: line 1: x\n"
+         "tester: cannot write standard output: Broken pipe\n"
+         "tester: cannot write report.txt: Input/output error\n"},
+        {false, false, {{Call::write, 3, EFBIG}},
+         "\nPrompt: tester: line 1: x\n\nmore"
+         "tester: cannot write report.txt: File too large\n"},
+        {true, true, {{Call::write, 2, ENOSPC}},
+         "\nPrompt: \nmore"
+         "tester: line 1: x\n"
+         "tester: cannot write report.txt: No space left on device\n"},
+        {true, true, {{Call::write, 2, ENOSPC}, {Call::write, 3, EPIPE}},
+         "\nPrompt: tester: line 1: x\n"
+         "tester: cannot write standard output: Broken pipe\n"
+         "tester: cannot write report.txt: No space left on device\n"},
+        {false, true, {{Call::write, 3, EIO}},
+         "\nPrompt: tester: line 1: x\n\nmore"
+         "tester: cannot write report.txt: Input/output error\n"},
+    };
+    const std::string whole_buffer = "\n" + std::string(64 * 1024 - 2, 'r');  // stored as "\r\nrrr..."
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.separate ? "separate files, " : "one file, ")
+                                        << (c.fill_report ? "report filled" : "flushed") << ", "
+                                        << c.faults.size() << " faults");
+        fake::start("");
+        fake::set_separate_outputs(c.separate);
+        for (const fake::Fault& fault : c.faults)
+            fake::inject(fault);
+        start_console("tester");
+        {
+            Report otpt{"report.txt"};
+            console << "\nPrompt: ";
+            note({"line 1: x"});
+            console << "\nmore";
+            if (c.fill_report) {
+                otpt << whole_buffer << "\nnext";
+            } else {
+                otpt << "\nrow";
+                flush_output();
+            }
+            EXPECT_EQ(fake::screen(), c.screen);
+        }
+        EXPECT_EQ(finish_console(), 1);
+        EXPECT_EQ(fake::screen(), c.screen);
+        EXPECT_EQ(fake::file("report.txt"), "");
+    }
+}
+
+// Where the notes are held, a standard error that fills up is written out alone: the console's text waits
+// for its own block.
+TEST_F(OutputTest, AFullStandardErrorIsWrittenOutAlone)
+{
+    fake::start("");
+    fake::set_separate_outputs(true);
+    start_console("tester");
+    console << "\nPrompt: ";
+    std::string notes;
+    for (int i = 0; notes.size() <= 64 * 1024; ++i) {
+        if (i == 1)
+            console << "\nheld";  // after the first note, which wrote the prompt out
+        note({"line ", std::to_string(i), ": '", std::string(100, 'x'), "' is not a number"});
+        notes += "tester: line " + std::to_string(i) + ": '" + std::string(100, 'x') + "' is not a number\n";
+    }
+    EXPECT_EQ(fake::calls(Call::write), 2u);
+    EXPECT_EQ(fake::written(os::standard_output), "\nPrompt: ");
+    EXPECT_EQ(fake::written(os::standard_error), notes.substr(0, 64 * 1024));
+    EXPECT_EQ(finish_console(), 0);
+    EXPECT_EQ(fake::written(os::standard_output), "\nPrompt: \nheld");
+    EXPECT_EQ(fake::written(os::standard_error), notes);
 }
 
 // Where standard error is a file of its own, no order between it and the console shows: the notes on the

@@ -1,0 +1,147 @@
+#include "outputs.h"
+
+#include <initializer_list>
+
+#include "buffer_size.h"
+#include "warnings.h"
+
+namespace {
+
+void write_out_notes();
+
+char console_buffer[buffer_size];
+// Room for the notes that wait for the console's next block; a warning goes out at once, after them.
+char error_buffer[buffer_size];
+char report_buffer[buffer_size];
+
+Output errors{os::standard_error, "standard error", false, error_buffer, sizeof error_buffer, write_out_notes};
+Output report{os::no_file, "", true, report_buffer, sizeof report_buffer, write_out_report};
+bool report_is_bound = false;
+
+// Standard error is another file than standard output: notes are held for the console's next block.
+bool notes_held = false;
+// Whether a note has been told yet in this run.
+bool any_note = false;
+
+// A standard error that fills up is written out alone, so that the console's blocks stay whole. If
+// standard error cannot be written itself, nothing is left to tell.
+void write_out_notes()
+{
+    errors.write_out();
+}
+
+// On a screen that shows both standard output and standard error, a warning starts on a line of its own
+// when the console's line is unended.
+Output& start_warning_line()
+{
+    if (!console.at_line_start() && os::is_terminal(os::standard_error) && os::is_terminal(os::standard_output))
+        errors << "\n";
+    return errors;
+}
+
+// Tells each failure the write-outs met, after them all: never from inside one. The console's is told
+// before the report's, as the programs have always told the two.
+void tell_failures()
+{
+    for (Output* stream : {&console, &report}) {
+        if (int error = stream->take_failure(); error != 0) {
+            put_failure(start_warning_line(), "write", stream->name(), error);
+            errors.write_out();
+        }
+    }
+}
+
+}  // namespace
+
+Output console{os::standard_output, "standard output", false, console_buffer, sizeof console_buffer, flush_output};
+
+void start_outputs()
+{
+    console.restart();
+    notes_held = !os::outputs_shared();
+    any_note = false;
+    errors.restart();
+}
+
+void flush_output()
+{
+    // The report's finished rows first: the console may wait on a slow reader, and a program stopped there
+    // has kept them. The console's text next, then the notes held for it, which are told after it.
+    report.write_out();
+    console.write_out();
+    errors.write_out();
+    tell_failures();
+}
+
+Output& begin_warning()
+{
+    flush_output();
+    return start_warning_line();
+}
+
+void end_warning()
+{
+    errors.write_out();
+}
+
+namespace {
+
+// A note held: the first writes out what the outputs hold before it, as a note not held would.
+void hold_note()
+{
+    if (!any_note) {
+        flush_output();
+        any_note = true;
+    }
+}
+
+}  // namespace
+
+Output& begin_note()
+{
+    if (!notes_held)
+        return begin_warning();
+    hold_note();
+    return errors;
+}
+
+void end_note()
+{
+    if (!notes_held)
+        end_warning();
+}
+
+void put_note(std::string_view line)
+{
+    if (!notes_held) {
+        begin_warning() << line;
+        end_warning();
+        return;
+    }
+    hold_note();
+    errors << line;
+}
+
+bool report_bound() noexcept
+{
+    return report_is_bound;
+}
+
+Output& bind_report(os::File file, const char* name) noexcept
+{
+    report.open(file, name);
+    report_is_bound = true;
+    return report;
+}
+
+void write_out_report()
+{
+    report.write_out();
+    if (report.failure_untold())
+        flush_output();
+}
+
+void unbind_report() noexcept
+{
+    report_is_bound = false;
+}
