@@ -23,7 +23,7 @@ private:
 // Writes `value` to the report's rows, as to the console; the rest of a row written in one statement goes
 // straight to the stream.
 template <typename Value>
-[[gnu::always_inline]] inline Output& operator<<(Report& report, const Value& value)
+inline Output& operator<<(Report& report, const Value& value)
 {
     return report.rows() << value;
 }

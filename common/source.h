@@ -46,7 +46,8 @@ public:
     void start(InputHooks hooks) noexcept;
 
     // Consumes whitespace up to the next answer, waiting for more input as long as only whitespace has
-    // come; forgets the answer before. Returns false when the input ends first.
+    // come; forgets the answer before. Returns false when the input ends first. Inline, as find_answer()
+    // is: calls to the two would cost about 16 instructions more an answer (callgrind, the bench sessions).
     bool skip_whitespace()
     {
         forget_answer();
