@@ -35,7 +35,7 @@ public:
     void put(const char* bytes, std::size_t size)
     {
         // Inline, since nearly every write is a short text to the console that fits the buffer as it is: a
-        // call would cost about 10 instructions more a write, a fifth of the programs' own (callgrind).
+        // call would cost 15 to 20 instructions more a write (callgrind, on the bench sessions).
         if (size == 0)
             return;  // an empty text may have no characters at all, not even a valid address
         // The count is stored before the copy, which as bytes might be anything, so that it need not be
