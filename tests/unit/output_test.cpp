@@ -172,8 +172,12 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
          "\r\nrow one\r\nrow two"},
         {{Call::close_report, 1, ENOSPC}, "tester: cannot write report.txt: No space left on device\n",
          "\nfirst\nsecond", "\r\nrow one\r\nrow two"},
+        // A wait on a stream that was not ready fails with the wait's own error: the report's, or that of a
+        // standard output whose reader has gone (a change that told another went unseen before).
         {{Call::wait_for_output, 1, EIO}, "tester: cannot write report.txt: Input/output error\n", "\nfirst\nsecond",
-         ""},
+         "", {Call::write, 1, EAGAIN}},
+        {{Call::wait_for_output, 1, EPIPE}, "tester: cannot write standard output: Broken pipe\n", "",
+         "\r\nrow one\r\nrow two", {Call::write, 3, EAGAIN}},
         // A report that failed to be written and then fails to close is still warned about once.
         {{Call::write, 1, ENOSPC}, "tester: cannot write report.txt: No space left on device\n", "\nfirst\nsecond",
          "", {Call::close_report, 1, EIO}},
@@ -184,8 +188,6 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
         fake::start("");
         fake::inject(c.fault);
         fake::inject(c.also);
-        if (c.fault.call == Call::wait_for_output)
-            fake::inject({Call::write, 1, EAGAIN});
         start_console("tester");
         {
             Report otpt{"report.txt"};
