@@ -3,6 +3,7 @@
 #include "buffer_size.h"
 #include "report.h"
 #include "warnings.h"
+#include "window.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void flush_pending_output()
 
 int finish_console()
 {
+    hold_window_open();
     console.flush();
     flush_notes();
     return exit_status();
