@@ -334,8 +334,8 @@ bool outputs_shared()
 bool started_from_explorer()
 {
     // A double-click has Explorer start the program; cmd, PowerShell, a pipe's other end or wine's own
-    // launcher are anything else. The parent is known by its id alone, which Windows may give to another
-    // process once the parent has ended: Explorer does not end when it has started a program.
+    // launcher are anything else. The parent is known by its id alone, which Windows may have given to
+    // another process since the parent ended; but Explorer keeps running once it has started a program.
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return false;
