@@ -3,6 +3,7 @@
 #include "dialogue.h"
 #include "system.h"
 #include "warnings.h"
+#include "window.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void start_console(const char* name)
 
 int finish_console()
 {
+    hold_window_open();
     flush_output();
     return exit_status();
 }

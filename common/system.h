@@ -149,4 +149,13 @@ bool input_is_file();
 // A stream that is not open is no file at all; where two open ones cannot be told apart, they count as one.
 bool outputs_shared();
 
+// Tells whether the program was started from Explorer (a double-click), whose console closes with the
+// program: always false but on Windows.
+bool started_from_explorer();
+
+// Waits until the user presses Enter on the console that is standard input, or ends its input there;
+// what was typed before the call does not count. 0, or the error that ended the wait; 0 at once where
+// standard input is no console, and always on POSIX.
+int wait_for_enter();
+
 }  // namespace os

@@ -163,5 +163,15 @@ bool outputs_shared()
     return output.st_dev == error.st_dev && output.st_ino == error.st_ino;
 }
 
+bool started_from_explorer()
+{
+    return false;
+}
+
+int wait_for_enter()
+{
+    return 0;
+}
+
 
 }  // namespace os

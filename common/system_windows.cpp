@@ -16,6 +16,8 @@
 
 #include "system_windows_console.h"
 
+#include <tlhelp32.h>  // the list of processes, to find the one that started this one
+
 namespace os {
 
 static_assert(std::is_same_v<File::Native, HANDLE>, "a File holds a report's handle as it is");
@@ -97,6 +99,17 @@ BOOL WINAPI stop_at_ctrl_c(DWORD event)
 
 // Whether each standard stream is a console, once asked: 1 or 0, or -1 before.
 signed char terminal[3] = {-1, -1, -1};
+
+// Finds process `id` among those in `snapshot`, into `entry`.
+bool find_process(HANDLE snapshot, DWORD id, PROCESSENTRY32W& entry)
+{
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == id)
+            return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -322,6 +335,30 @@ bool outputs_shared()
         return true;  // a console or a pipe, which has no such information: taken as one
     return output.dwVolumeSerialNumber == error.dwVolumeSerialNumber &&
            output.nFileIndexHigh == error.nFileIndexHigh && output.nFileIndexLow == error.nFileIndexLow;
+}
+
+bool started_from_explorer()
+{
+    // A double-click has Explorer start the program; cmd, PowerShell, a pipe's other end or wine's own
+    // launcher are anything else. The parent is known by its id alone, which Windows may have given to
+    // another process since the parent ended; but Explorer keeps running once it has started a program.
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return false;
+    PROCESSENTRY32W entry;
+    bool explorer = find_process(snapshot, GetCurrentProcessId(), entry) &&
+                    find_process(snapshot, entry.th32ParentProcessID, entry) &&
+                    CompareStringOrdinal(entry.szExeFile, -1, L"explorer.exe", -1, TRUE) == CSTR_EQUAL;
+    CloseHandle(snapshot);
+    return explorer;
+}
+
+int wait_for_enter()
+{
+    HANDLE input = handle_of(standard_input);
+    if (!input || !console::is_input())
+        return 0;
+    return console::wait_for_enter(input);
 }
 
 }  // namespace os

@@ -5,9 +5,10 @@
 
 #include "system_windows_console.h"
 
-#include <algorithm>  // std::min
+#include <algorithm>  // std::find, std::min
 #include <cerrno>
 #include <cstring>  // std::memcpy
+#include <iterator>  // std::size
 
 #include "console_end.h"
 #include "utf16.h"
@@ -98,6 +99,23 @@ bool input_ready() noexcept
 {
     // A console read waits for Enter, unless what the last one gave has not all been taken.
     return console_ended || console_text_taken < console_text_size;
+}
+
+int wait_for_enter(HANDLE input)
+{
+    // Lines typed ahead wait in the console's input, the reader's own in console_text: neither is read
+    // here. A console that cannot drop what it holds is read all the same, and tells its error there.
+    FlushConsoleInputBuffer(input);
+    for (;;) {
+        char16_t units[64];
+        DWORD got = 0;
+        if (!ReadConsoleW(input, units, std::size(units), &got, nullptr))
+            return error_of(GetLastError());
+        // A read that gives nothing was cut short (Ctrl-C, or the console closing): nothing more comes.
+        // A line that begins with Ctrl-Z, which ends the input, has its Enter as every other line does.
+        if (got == 0 || std::find(units, units + got, u'\n') != units + got)
+            return 0;
+    }
 }
 
 bool is_output(int stream) noexcept

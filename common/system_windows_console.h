@@ -33,6 +33,10 @@ Moved read_input(HANDLE input, char* buffer, std::size_t size);
 // Tells whether read_input would return at once: something typed is left, or the input has ended.
 bool input_ready() noexcept;
 
+// Waits on the console `input` for a line typed from now on, its Enter, or the end of its input; what
+// was typed before, and what read_input holds of it, does not count. 0, or the error.
+int wait_for_enter(HANDLE input);
+
 // Tells whether standard stream `stream` (1 output, 2 error) is a console, written through write.
 bool is_output(int stream) noexcept;
 

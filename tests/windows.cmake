@@ -138,6 +138,25 @@ if(emulator_name MATCHES "^wine")
   endforeach()
 endif()
 
+# A program started from Explorer, by a stand-in of that name, on wine's console: after its closing lines
+# it asks for Enter and waits for a new one, or for the end of input; with its answers from a file it does
+# not ask. The stand-in has a folder of its own, so that nothing else finds it by its name.
+add_executable(explorer_stand_in tools/terminal/explorer.cpp)
+set_target_properties(explorer_stand_in PROPERTIES OUTPUT_NAME explorer
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/explorer-stand-in)
+if(emulator_name MATCHES "^wine")
+  foreach(program IN LISTS PROGRAMS)
+    foreach(way IN ITEMS enter ctrl-z answers-file)
+      add_test(NAME ${program}/explorer-window-${way}
+               COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/tools/terminal/explorer_window.py ${way}
+                       $<TARGET_FILE:explorer_stand_in> $<TARGET_FILE:${program}>
+                       ${CMAKE_CURRENT_SOURCE_DIR}/cases/${program}/${PROGRAM_WAITING_SESSION}
+                       ${PROGRAM_${program}_REPORT} ${CMAKE_CROSSCOMPILING_EMULATOR})
+      set_tests_properties(${program}/explorer-window-${way} PROPERTIES LABELS terminal)
+    endforeach()
+  endforeach()
+endif()
+
 # The launcher that starts a case's program without the standard handles it leaves out.
 add_executable(start_without tools/case/start_without.cpp)
 

@@ -34,6 +34,8 @@ struct Machine {
     bool terminal[3] = {};
     std::optional<bool> input_file;  // as set; else a file where the input is there at once
     bool separate_outputs = false;
+    bool started_from_explorer = false;
+    std::optional<std::string> screen_at_wait_for_enter;
     const char* native_help_option = nullptr;
     std::size_t counts[std::size(all_calls)] = {};
     std::vector<Fault> faults;
@@ -105,6 +107,8 @@ const char* name_of(Call call)
         return "create_report";
     case Call::close_report:
         return "close_report";
+    case Call::wait_for_enter:
+        return "wait_for_enter";
     }
     return "?";
 }
@@ -142,6 +146,11 @@ void set_separate_outputs(bool separate)
     machine.separate_outputs = separate;
 }
 
+void set_started_from_explorer(bool started)
+{
+    machine.started_from_explorer = started;
+}
+
 void set_terminal(os::File file, bool terminal)
 {
     machine.terminal[file.standard_stream()] = terminal;
@@ -168,6 +177,11 @@ const std::string& written(os::File file)
 const std::string& screen()
 {
     return machine.screen;
+}
+
+const std::optional<std::string>& screen_at_wait_for_enter()
+{
+    return machine.screen_at_wait_for_enter;
 }
 
 std::size_t calls(Call call)
@@ -277,6 +291,18 @@ const char* native_help_option() noexcept
 bool outputs_shared()
 {
     return !machine.separate_outputs;
+}
+
+bool started_from_explorer()
+{
+    return machine.started_from_explorer;
+}
+
+// The Enter waited for is typed after all the input: the wait takes none of it.
+int wait_for_enter()
+{
+    machine.screen_at_wait_for_enter = machine.screen;
+    return counted(Call::wait_for_enter, standard_input).value_or(0);
 }
 
 

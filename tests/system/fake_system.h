@@ -15,9 +15,20 @@
 namespace fake {
 
 // The operations of the system, each counted on its own.
-enum class Call { read_input, input_ready, wait_for_input, write, wait_for_output, create_report, close_report };
-inline constexpr Call all_calls[] = {Call::read_input,      Call::input_ready,   Call::wait_for_input, Call::write,
-                                     Call::wait_for_output, Call::create_report, Call::close_report};
+enum class Call {
+    read_input,
+    input_ready,
+    wait_for_input,
+    write,
+    wait_for_output,
+    create_report,
+    close_report,
+    wait_for_enter,
+};
+inline constexpr Call all_calls[] = {
+    Call::read_input,      Call::input_ready,   Call::wait_for_input, Call::write,
+    Call::wait_for_output, Call::create_report, Call::close_report,   Call::wait_for_enter,
+};
 const char* name_of(Call call);
 
 // How standard input arrives.
@@ -56,6 +67,9 @@ void set_input_file(bool file);
 // Makes `option` (or none, as at the start) the platform's own option that asks for help.
 void set_native_help_option(const char* option);
 
+// Makes the program one started from Explorer, or not (as at the start).
+void set_started_from_explorer(bool started);
+
 // Makes standard output and standard error two files, or one (as they are at the start).
 void set_separate_outputs(bool separate);
 
@@ -70,6 +84,10 @@ const std::string& written(os::File file);
 
 // Standard output and standard error together, in the order written, as a terminal shows them.
 const std::string& screen();
+
+// Standard output and standard error together as the screen showed them at the last wait for Enter, if
+// there was one.
+const std::optional<std::string>& screen_at_wait_for_enter();
 
 // How many times `call` was made since the start.
 std::size_t calls(Call call);

@@ -1,8 +1,9 @@
 // Every call that a complete session makes of the system, failed in turn with each error that call can
 // meet: the program must carry on as a user would want, warn once about what failed, and end with the
 // status that says so. Run on the program's session of several students with a rejected answer in it,
-// typed a line at a time on a terminal, and also there all at once from a file; the rejected answer is
-// told on standard error either way.
+// typed a line at a time on a terminal, also there all at once from a file, and typed on the console of a
+// program started from Explorer, which asks for Enter after its closing lines and waits for it; the
+// rejected answer is told on standard error every way.
 
 #include <cerrno>
 #include <fstream>
@@ -39,11 +40,19 @@ struct Outcome {
     std::optional<os::File> fault_met;
 };
 
-Outcome run(std::string_view input, fake::Delivery delivery, const std::vector<fake::Fault>& faults = {},
+// How the session is given: its delivery, and whether on the console of a program started from Explorer.
+struct Started {
+    fake::Delivery delivery;
+    bool from_explorer;
+};
+
+Outcome run(std::string_view input, Started started, const std::vector<fake::Fault>& faults = {},
             bool from_file = true)
 {
-    fake::start(input, delivery);
-    fake::set_terminal(os::standard_input, delivery == fake::Delivery::line_at_a_time);
+    fake::start(input, started.delivery);
+    fake::set_terminal(os::standard_input, started.delivery == fake::Delivery::line_at_a_time);
+    fake::set_terminal(os::standard_output, started.from_explorer);
+    fake::set_started_from_explorer(started.from_explorer);
     if (!from_file)
         fake::set_input_file(false);
     for (const fake::Fault& fault : faults)
@@ -72,13 +81,17 @@ std::vector<int> errors_of(Call call)
         return {EINTR, EACCES, EISDIR, ENOSPC, EIO};
     case Call::close_report:
         return {EINTR, EIO, ENOSPC};
+    case Call::wait_for_enter:
+        return {EINTR, EIO};
     }
     return {};
 }
 
+// A wait for Enter that fails ends as Enter would: the run is over by then, and has told all it had to.
 bool changes_nothing(Call call, int error)
 {
-    return error == EINTR || error == EAGAIN || error == fake::one_byte || call == Call::input_ready;
+    return error == EINTR || error == EAGAIN || error == fake::one_byte || call == Call::input_ready ||
+           call == Call::wait_for_enter;
 }
 
 // A wait is made only once a transfer has found its descriptor not ready: the faults that lead to the
@@ -132,7 +145,7 @@ std::pair<std::string, std::string> split_notes(const std::string& err)
     return split;
 }
 
-class Sweep : public testing::TestWithParam<fake::Delivery> {
+class Sweep : public testing::TestWithParam<Started> {
 protected:
     void SetUp() override
     {
@@ -145,9 +158,11 @@ protected:
         // The reads of the dialogue itself: from a file, those after them look for answers left unread.
         run(input_, GetParam(), {}, false);
         dialogue_reads_ = fake::calls(Call::read_input);
-        // The run without a fault is the case itself.
-        ASSERT_EQ(clean_.out, file_bytes(session + "/stdout"));
+        // The run without a fault is the case itself, and on Explorer's console its one wait for Enter.
+        std::string asked = GetParam().from_explorer ? "\n\nPress Enter to close this window." : "";
+        ASSERT_EQ(clean_.out, file_bytes(session + "/stdout") + asked);
         ASSERT_EQ(clean_.report, file_bytes(session + "/" + program.report));
+        ASSERT_EQ(counts_[static_cast<std::size_t>(Call::wait_for_enter)], GetParam().from_explorer ? 1u : 0u);
         // The rejected answer is told, typed or from a file.
         ASSERT_NE(split_notes(clean_.err).first, "");
         ASSERT_EQ(split_notes(clean_.err).second, "");
@@ -155,7 +170,10 @@ protected:
     }
 
     // What the run with its input ending after `reads` reads gives, without a fault.
-    Outcome ended_after(std::size_t reads) { return run(delivered_by(input_, GetParam(), reads), GetParam()); }
+    Outcome ended_after(std::size_t reads)
+    {
+        return run(delivered_by(input_, GetParam().delivery, reads), GetParam());
+    }
 
     // The failure's one warning, besides the same lines telling answers not taken as in `reference`.
     void expect_warning(const Outcome& faulty, const Outcome& reference, const std::string& warning) const
@@ -190,6 +208,10 @@ TEST_P(Sweep, EveryCallFailedInTurn)
                 SCOPED_TRACE(testing::Message() << fake::name_of(call) << " call " << nth << ": " << what);
                 Outcome faulty = run(input_, GetParam(), faults_for(call, nth, error));
                 ++runs;
+                // Whatever fails, the wait for Enter is made as in the clean run, and a failed one is not
+                // made again: a console that fails once would fail every time.
+                EXPECT_EQ(fake::calls(Call::wait_for_enter),
+                          counts_[static_cast<std::size_t>(Call::wait_for_enter)]);
                 if (!faulty.fault_met || changes_nothing(call, error)) {
                     EXPECT_EQ(faulty.out, clean_.out);
                     EXPECT_EQ(faulty.report, clean_.report);
@@ -243,23 +265,21 @@ TEST_P(Sweep, EveryCallFailedInTurn)
     RecordProperty("runs", static_cast<int>(runs));
 }
 
-}  // namespace
-
-namespace fake {
-
-// How a delivery is named where a test's parameter is shown.
-void PrintTo(Delivery delivery, std::ostream* out)
+// How a start is named where a test's parameter is shown.
+void PrintTo(const Started& started, std::ostream* out)
 {
-    *out << (delivery == Delivery::at_once ? "all at once" : "a line at a time");
+    *out << (started.delivery == fake::Delivery::at_once ? "all at once" : "a line at a time")
+         << (started.from_explorer ? ", on the console of a program started from Explorer" : "");
 }
 
-}  // namespace fake
-
-namespace {
-
-INSTANTIATE_TEST_SUITE_P(Delivered, Sweep, testing::Values(fake::Delivery::line_at_a_time, fake::Delivery::at_once),
-                         [](const testing::TestParamInfo<fake::Delivery>& info) {
-                             return info.param == fake::Delivery::at_once ? "AllAtOnce" : "LineAtATime";
+INSTANTIATE_TEST_SUITE_P(Delivered, Sweep,
+                         testing::Values(Started{fake::Delivery::line_at_a_time, false},
+                                         Started{fake::Delivery::at_once, false},
+                                         Started{fake::Delivery::line_at_a_time, true}),
+                         [](const testing::TestParamInfo<Started>& info) {
+                             if (info.param.from_explorer)
+                                 return "OnExplorersConsole";
+                             return info.param.delivery == fake::Delivery::at_once ? "AllAtOnce" : "LineAtATime";
                          });
 
 }  // namespace

@@ -649,6 +649,31 @@ TEST(NativeHelpOption, IsSlashQuestionMarkOnWindowsAlone)
 
 namespace {
 
+// The tests are started by CTest, under wine through wine's own launcher: never from Explorer.
+TEST(StartedFromExplorer, IsNotTheTestsParent)
+{
+    EXPECT_FALSE(os::started_from_explorer());
+}
+
+// A wait for Enter on a standard input that is no console returns at once, and takes none of its bytes.
+TEST_F(InPlace, WaitForEnterOnAPipeReturnsAtOnceAndTakesNothing)
+{
+    native::Pipe pipe = native::make_pipe();
+    native::put(pipe.write, "\n1\n");
+    native::close(pipe.write);
+    int waited;
+    char buffer[8];
+    os::Moved read;
+    {
+        native::Swap swap(os::standard_input, pipe.read);
+        waited = os::wait_for_enter();
+        read = os::read_input(buffer, sizeof buffer);
+    }
+    native::close(pipe.read);
+    EXPECT_EQ(waited, 0);
+    EXPECT_EQ(std::string(buffer, read.bytes), "\n1\n");
+}
+
 // Standard output and standard error are one file when both are the same file, two when they are two
 // files; a standard output that is not open is no file, and shares nothing.
 TEST_F(InPlace, OutputsAreSharedOnlyWhereTheyAreOneFile)
