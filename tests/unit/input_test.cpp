@@ -286,13 +286,14 @@ const WordCase word_cases[] = {
     {" \n \n", Read::ended, "", "(end)"},
 };
 
-// The low 16 bits of a decimal's digits accumulated as 32 bits that wrap around.
-integer wrapped_decimal(std::string_view digits)
+// The low 16 bits of a decimal's digits accumulated as 32 bits that wrap around, as the real that a case's
+// table holds.
+real wrapped_decimal(std::string_view digits)
 {
     std::uint32_t value = 0;
     for (char digit : digits)
         value = value * 10 + static_cast<std::uint32_t>(digit - '0');
-    return static_cast<integer>(static_cast<std::uint16_t>(value));
+    return static_cast<real>(static_cast<integer>(static_cast<std::uint16_t>(value)));
 }
 
 // A number longer than the reader's buffer is taken a piece at a time, as a short one is taken whole:
