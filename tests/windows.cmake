@@ -73,7 +73,7 @@ endif()
 endif()
 
 # Listed but not run: what tells when the program waits for an answer by the kernel's view of its read
-# of the pseudo-terminal, which under wine is made by wine's console instead (README, Windows); what kills
+# of the pseudo-terminal, which under wine is made by wine's console instead (docs/windows.md); what kills
 # a program in a write or sets its file modes by a umask; and the Linux installation and packages (the
 # .deb checked by lintian, a build without the tests or without GoogleTest), in whose place
 # install/windows-zip checks the .zip. Done once every test of this directory is there; a name not among
