@@ -9,6 +9,8 @@ namespace {
 
 std::string_view program_name;
 bool any_failure = false;
+// A report that could not be made as the run started, and has not been made since.
+bool report_not_made = false;
 
 // Writes the line of `parts` to `line`, leaving it in its buffer.
 void put_line(Output& line, std::initializer_list<std::string_view> parts)
@@ -25,6 +27,7 @@ void start_warnings(const char* name)
 {
     program_name = name;
     any_failure = false;
+    report_not_made = false;
 }
 
 void warn(std::initializer_list<std::string_view> parts)
@@ -88,7 +91,24 @@ void warn_removed(const char* name)
     warn({name, " was removed while it was written"});
 }
 
+void warn_report_not_made(const char* name, int error)
+{
+    report_not_made = true;
+    warn({"cannot create ", name, ": ", error_words(error)});
+}
+
+void tell_made_after_all(const char* name)
+{
+    report_not_made = false;
+    warn({name, " created after all; it holds every row of this run"});
+}
+
+void tell_not_written_whole(const char* name, int error)
+{
+    warn({name, " was not written whole: ", error_words(error)});
+}
+
 int exit_status() noexcept
 {
-    return any_failure ? 1 : 0;
+    return any_failure || report_not_made ? 1 : 0;
 }

@@ -5,10 +5,6 @@
 foreach(program IN LISTS PROGRAMS)
   set(report ${PROGRAM_${program}_REPORT})
   set(session ${cases}/${program}/${PROGRAM_SESSION})
-  set(killed "")
-  if(PROGRAM_${program}_REPORT_AT_FIRST_RESULT)
-    set(killed --made-at-first-row)
-  endif()
   add_test(NAME ${program}/end-of-input-sweep
            COMMAND Python3::Interpreter ${tools}/reliability/end_of_input_sweep.py $<TARGET_FILE:${program}>
                    ${session} ${report} ${CMAKE_CROSSCOMPILING_EMULATOR})
@@ -19,7 +15,7 @@ foreach(program IN LISTS PROGRAMS)
            COMMAND Python3::Interpreter ${tools}/reliability/stdout_reader_gone.py $<TARGET_FILE:${program}>
                    ${cases}/${program}/${PROGRAM_${program}_LONG_SESSION} ${report} ${CMAKE_CROSSCOMPILING_EMULATOR})
   add_test(NAME ${program}/killed-after-student
-           COMMAND Python3::Interpreter ${tools}/reliability/killed_after_student.py ${killed}
+           COMMAND Python3::Interpreter ${tools}/reliability/killed_after_student.py
                    $<TARGET_FILE:${program}> ${session} ${report} "${PROGRAM_${program}_AFTER_RESULT}")
   # The dialogue shown before a warning is backed by the report: killed there, every finished row is kept.
   add_test(NAME ${program}/killed-after-warning

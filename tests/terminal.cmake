@@ -5,22 +5,18 @@ foreach(program IN LISTS PROGRAMS)
   add_test(NAME ${program}/prompts-shown-before-waiting
            COMMAND Python3::Interpreter ${tools}/terminal/prompts_on_terminal.py $<TARGET_FILE:${program}>
                    ${session})
-  # A report that cannot be created is told on the terminal in its place, after the opening: before the
-  # first question, or as the first result is complete where the report is made only then.
-  set(when --before-first-prompt)
-  if(PROGRAM_${program}_REPORT_AT_FIRST_RESULT)
-    set(when "")
-  endif()
+  # A report that cannot be made is told on the terminal in its place, after the opening and before the
+  # first question.
   add_test(NAME ${program}/warning-on-terminal
            COMMAND Python3::Interpreter ${tools}/terminal/warning_on_terminal.py $<TARGET_FILE:${program}>
-                   ${session} ${PROGRAM_${program}_REPORT} ${when})
+                   ${session} ${PROGRAM_${program}_REPORT})
   set_tests_properties(${program}/prompts-shown-before-waiting ${program}/warning-on-terminal
                        PROPERTIES LABELS terminal)
 endforeach()
 
-# An answer typed without Enter, ended by the end-of-input key, leaves the screen's line open: a warning
-# right after it (Fennimar makes its report then, and here cannot) starts a line of its own.
-add_test(NAME fennimar/warning-after-answer-without-enter
-         COMMAND Python3::Interpreter ${tools}/terminal/warning_after_unended_answer.py $<TARGET_FILE:fennimar>
-                 ${cases}/fennimar/one-record StuData.txt 7)
-set_tests_properties(fennimar/warning-after-answer-without-enter PROPERTIES LABELS terminal)
+# An answer typed without Enter, ended by the end-of-input key, leaves the screen's line open: a note on it
+# (a major cut to its field) starts a line of its own.
+add_test(NAME fennimar/note-after-answer-without-enter
+         COMMAND Python3::Interpreter ${tools}/terminal/note_after_unended_answer.py $<TARGET_FILE:fennimar>
+                 ${cases}/fennimar/long-words 7)
+set_tests_properties(fennimar/note-after-answer-without-enter PROPERTIES LABELS terminal)

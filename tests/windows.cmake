@@ -80,7 +80,7 @@ endif()
 # them is passed over.
 function(disable_posix_only_tests)
   set(tests install/fresh-prefix install/packages install/lintian install/without-tests
-            install/without-googletest fennimar/warning-after-answer-without-enter)
+            install/without-googletest fennimar/note-after-answer-without-enter)
   foreach(program IN LISTS PROGRAMS)
     foreach(check IN ITEMS prompts-shown-before-waiting warning-on-terminal killed-after-student
                            killed-after-warning report-mode-from-umask)

@@ -33,6 +33,7 @@ struct Machine {
     std::string screen;
     bool terminal[3] = {};
     std::optional<bool> input_file;  // as set; else a file where the input is there at once
+    int standard_report = 0;         // the standard stream that every report is the file of, if any
     bool separate_outputs = false;
     bool started_from_explorer = false;
     std::optional<std::string> screen_at_wait_for_enter;
@@ -134,6 +135,11 @@ std::optional<os::File> fault_met()
 void set_input_file(bool file)
 {
     machine.input_file = file;
+}
+
+void set_report_standard(int stream)
+{
+    machine.standard_report = stream;
 }
 
 void set_native_help_option(const char* option)
@@ -260,6 +266,38 @@ Opened create_report(const char* name)
     machine.open_files.emplace_back(file, name);
     machine.files[name].clear();
     return {file, 0};
+}
+
+Opened hold_report(const char* name)
+{
+    if (std::optional<int> fault = counted(Call::create_report, no_file))
+        return {no_file, *fault};
+    if (machine.files.count(name) == 0)
+        return {no_file, 0};
+    File file = fake::new_report();
+    machine.open_files.emplace_back(file, name);
+    return {file, 0};
+}
+
+int standard_stream_of(const char*)
+{
+    return machine.standard_report;
+}
+
+int check_report_folder()
+{
+    return counted(Call::create_report, no_file).value_or(0);
+}
+
+int empty_report(File file)
+{
+    if (std::optional<int> fault = counted(Call::create_report, file))
+        return *fault;
+    auto open = fake::open_report(file);
+    if (open == machine.open_files.end())
+        return EBADF;
+    machine.files[open->second].clear();
+    return 0;
 }
 
 int close_report(File file)

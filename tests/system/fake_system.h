@@ -14,7 +14,8 @@
 
 namespace fake {
 
-// The operations of the system, each counted on its own.
+// The operations of the system, each counted on its own; create_report counts each call that makes a report
+// (holding one that exists, checking its folder, creating one, emptying one).
 enum class Call {
     read_input,
     input_ready,
@@ -63,6 +64,10 @@ void set_terminal(os::File file, bool terminal);
 // Makes standard input a file on a disk, or not; by default it is one where it is there all at once and is
 // no terminal.
 void set_input_file(bool file);
+
+// Makes every report the file of a standard stream (os::error_standard_output, ..._error, ..._input), or of
+// none (0, as at the start).
+void set_report_standard(int stream);
 
 // Makes `option` (or none, as at the start) the platform's own option that asks for help.
 void set_native_help_option(const char* option);

@@ -19,8 +19,6 @@ struct Program {
     // What the note on the answer that reached the dialogue's limit says after its line.
     std::string_view limit_note;
     const char* report = TESTED_REPORT;     // the report file's name
-    // Whether the report is made at every run, and not only once there is a row for it.
-    bool report_always = !TESTED_REPORT_AT_FIRST_RESULT;
     // The case of a complete session of several students or records with a rejected answer in it.
     const char* session = TESTED_SESSION;
 };

@@ -246,6 +246,19 @@ TEST_P(Sweep, EveryCallFailedInTurn)
                     expect_warning(faulty, clean_, warning("write", "standard output", error));
                     // What reached standard output before the failure is the dialogue's beginning.
                     EXPECT_EQ(clean_.out.compare(0, faulty.out.size(), faulty.out), 0);
+                } else if (call == Call::create_report && nth < calls_swept(call, counts_)) {
+                    // Looked at as the run starts, the report is made after all with the first row: told
+                    // then, it holds every row, and the status is 0.
+                    EXPECT_EQ(faulty.out, clean_.out);
+                    EXPECT_EQ(faulty.report, clean_.report);
+                    auto [notes, rest] = split_notes(faulty.err);
+                    EXPECT_EQ(rest, warning("create", report, error));
+                    const std::string made = std::string(tested_program().name) + ": " + report +
+                                             " created after all; it holds every row of this run\n";
+                    std::size_t at = notes.find(made);
+                    ASSERT_NE(at, std::string::npos);
+                    EXPECT_EQ(notes.erase(at, made.size()), split_notes(clean_.err).first);
+                    EXPECT_EQ(faulty.status, 0);
                 } else {
                     EXPECT_EQ(faulty.out, clean_.out);
                     const char* doing = call == Call::create_report ? "create" : "write";

@@ -32,19 +32,46 @@ TEST_F(OutputTest, ReportStoresEachLineFeedAsCarriageReturnAndLineFeed)
         Report otpt{"report.txt"};
         otpt << "\nStudent Name\tClass" << "\n" << "Smith, John" << '\n' << '\n' << integer{-5} << "\t"
              << real{85.5f};
+        otpt.end_row();
     }
     EXPECT_EQ(fake::file("report.txt"), "\r\nStudent Name\tClass\r\nSmith, John\r\n\r\n-5\t85.5");
     EXPECT_EQ(finish_console(), 0);
 }
 
-TEST_F(OutputTest, ReportEmptiesAnEarlierOne)
+// An earlier report is emptied with the first finished row, and not before: a run that finishes none
+// leaves it as it was, and one where there was none creates none.
+TEST_F(OutputTest, ReportEmptiesAnEarlierOneWithTheFirstRow)
 {
     fake::put_file("report.txt", "an earlier run's rows, longer than what follows");
     {
         Report otpt{"report.txt"};
+        otpt << "\nheader";
+        flush_output();
+        EXPECT_EQ(fake::file("report.txt"), "an earlier run's rows, longer than what follows");
         otpt << "\nnew";
+        otpt.end_row();
     }
-    EXPECT_EQ(fake::file("report.txt"), "\r\nnew");
+    EXPECT_EQ(fake::file("report.txt"), "\r\nheader\r\nnew");
+    EXPECT_EQ(finish_console(), 0);
+}
+
+TEST_F(OutputTest, ReportWithNoRowFinishedIsLeftAsItWas)
+{
+    for (bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "an earlier report" : "none");
+        fake::start("");
+        if (earlier)
+            fake::put_file("report.txt", "an earlier run's rows");
+        start_console("tester");
+        {
+            Report otpt{"report.txt"};
+            otpt << "\nheader\nunfinished";
+            console << "\nthe console";
+        }
+        EXPECT_EQ(finish_console(), 0);
+        EXPECT_EQ(fake::file("report.txt"), earlier ? std::optional<std::string>("an earlier run's rows") : std::nullopt);
+        EXPECT_EQ(fake::written(os::standard_output), "\nthe console");
+    }
 }
 
 TEST_F(OutputTest, ReportKeepsLongOutputWholeAcrossItsBuffer)
@@ -54,6 +81,7 @@ TEST_F(OutputTest, ReportKeepsLongOutputWholeAcrossItsBuffer)
         Report otpt{"report.txt"};
         for (int row = 0; row < 20000; ++row) {
             otpt << "\nrow\t" << static_cast<integer>(row);
+            otpt.end_row();
             expected += "\r\nrow\t" + std::to_string(row);
         }
     }
@@ -104,6 +132,7 @@ TEST_F(OutputTest, AFullConsoleWritesTheReportsFirst)
 {
     Report otpt{"report.txt"};
     otpt << "\nfinished row";
+    otpt.end_row();
     console << std::string(buffer_size, 'x') << "y";
     EXPECT_EQ(fake::written(os::standard_output), std::string(buffer_size, 'x'));
     EXPECT_EQ(fake::file("report.txt"), "\r\nfinished row");
@@ -133,6 +162,7 @@ TEST_F(OutputTest, InterruptedPartialAndNotReadyWritesLoseNothing)
             for (int row = 0; row < 5000; ++row) {
                 console << "\nWhat is the students grade for assignment no. " << static_cast<integer>(row) << ": ";
                 otpt << "\nrow " << static_cast<integer>(row);
+                otpt.end_row();
             }
         }
         EXPECT_EQ(finish_console(), 0);
@@ -155,9 +185,11 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
         fake::Fault also = {Call::close_report, 0, 0};  // a second fault in the same run
     };
     const Case cases[] = {
-        {{Call::create_report, 1, EISDIR}, "tester: cannot create report.txt: Is a directory\n", "\nfirst\nsecond",
+        // Looked at as the run starts (holding it, then checking its folder), the report is created with the
+        // first row: the third call.
+        {{Call::create_report, 3, EISDIR}, "tester: cannot create report.txt: Is a directory\n", "\nfirst\nsecond",
          nullptr},
-        {{Call::create_report, 1, EACCES}, "tester: cannot create report.txt: Permission denied\n",
+        {{Call::create_report, 3, EACCES}, "tester: cannot create report.txt: Permission denied\n",
          "\nfirst\nsecond", nullptr},
         // The console is empty at the first flush, so the first write is the report's.
         {{Call::write, 1, ENOSPC}, "tester: cannot write report.txt: No space left on device\n", "\nfirst\nsecond",
@@ -192,9 +224,11 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
         {
             Report otpt{"report.txt"};
             otpt << "\nrow one";
+            otpt.end_row();
             flush_output();  // the report's first write
             console << "\nfirst";
             otpt << "\nrow two";
+            otpt.end_row();
             flush_output();  // the report's, then the console's
             console << "\nsecond";
         }
@@ -205,6 +239,94 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
             EXPECT_EQ(fake::file("report.txt"), c.report);
         else
             EXPECT_EQ(fake::file("report.txt"), std::nullopt);
+    }
+}
+
+// A report that cannot be made as the run starts is told then, and tried once more with the first row:
+// made then, it is told made after all and the status is 0; else nothing more is told, and the status is 1.
+// Where standard error is a terminal, a report not written whole is told again after the closing lines.
+TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
+{
+    struct Case {
+        const char* label;
+        std::vector<fake::Fault> faults;
+        bool terminal;
+        const char* err;
+        int status;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"made after all", {{Call::create_report, 1, EACCES}}, false,
+         "tester: cannot create report.txt: Permission denied\n"
+         "tester: report.txt created after all; it holds every row of this run\n",
+         0, "\r\nrow one\r\nrow two"},
+        {"its folder refused, then made", {{Call::create_report, 2, EROFS}}, false,
+         "tester: cannot create report.txt: Read-only file system\n"
+         "tester: report.txt created after all; it holds every row of this run\n",
+         0, "\r\nrow one\r\nrow two"},
+        {"not made then either", {{Call::create_report, 1, EACCES}, {Call::create_report, 2, EACCES}}, false,
+         "tester: cannot create report.txt: Permission denied\n", 1, nullptr},
+        {"not made, at a terminal", {{Call::create_report, 1, EACCES}, {Call::create_report, 2, EACCES}}, true,
+         "tester: cannot create report.txt: Permission denied\n"
+         "tester: report.txt was not written whole: Permission denied\n",
+         1, nullptr},
+        {"a write failed during the run, at a terminal", {{Call::write, 1, ENOSPC}}, true,
+         "tester: cannot write report.txt: No space left on device\n"
+         "tester: report.txt was not written whole: No space left on device\n",
+         1, ""},
+        {"a failure first met at its close, at a terminal", {{Call::close_report, 1, EIO}}, true,
+         "tester: cannot write report.txt: Input/output error\n", 1, "\r\nrow one\r\nrow two"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fake::start("");
+        fake::set_terminal(os::standard_error, c.terminal);
+        for (const fake::Fault& fault : c.faults)
+            fake::inject(fault);
+        start_console("tester");
+        {
+            Report otpt{"report.txt"};
+            otpt << "\nrow one";
+            otpt.end_row();
+            flush_output();
+            otpt << "\nrow two";
+            otpt.end_row();
+            console << "\nclosing lines";
+        }
+        EXPECT_EQ(finish_console(), c.status);
+        EXPECT_EQ(fake::written(os::standard_error), c.err);
+        EXPECT_EQ(fake::written(os::standard_output), "\nclosing lines");
+        if (c.report)
+            EXPECT_EQ(fake::file("report.txt"), c.report);
+        else
+            EXPECT_EQ(fake::file("report.txt"), std::nullopt);
+    }
+}
+
+// A report that a standard stream goes to or comes from is never opened for writing: told as the run
+// starts, and again with the first row, where it still is one, nothing more; the status is 1.
+TEST_F(OutputTest, AReportThatIsAStandardStreamIsRefused)
+{
+    const std::pair<int, const char*> streams[] = {
+        {os::error_standard_output, "standard output goes to it"},
+        {os::error_standard_error, "standard error goes to it"},
+        {os::error_standard_input, "standard input comes from it"},
+    };
+    for (auto [stream, words] : streams) {
+        SCOPED_TRACE(words);
+        fake::start("");
+        fake::put_file("report.txt", "what the stream holds");
+        fake::set_report_standard(stream);
+        start_console("tester");
+        {
+            Report otpt{"report.txt"};
+            otpt << "\nrow";
+            otpt.end_row();
+        }
+        EXPECT_EQ(finish_console(), 1);
+        EXPECT_EQ(fake::written(os::standard_error), std::string("tester: cannot create report.txt: ") + words + "\n");
+        EXPECT_EQ(fake::file("report.txt"), "what the stream holds");
+        EXPECT_EQ(fake::calls(Call::create_report), 0u);
     }
 }
 
@@ -262,9 +384,12 @@ TEST_F(OutputTest, FailuresAreToldAfterTheWriteOuts)
             note({"line 1: x"});
             console << "\nmore";
             if (c.fill_report) {
+                otpt << "\nfirst row";
+                otpt.end_row();
                 otpt << whole_buffer << "\nnext";
             } else {
                 otpt << "\nrow";
+                otpt.end_row();
                 flush_output();
             }
             EXPECT_EQ(fake::screen(), c.screen);

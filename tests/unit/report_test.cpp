@@ -17,11 +17,14 @@ TEST(Report, ASecondWhileOneIsOpenIsRefusedAndTheFirstKeepsItsRows)
     {
         Report first{"first.txt"};
         first << "\nrow 1";
+        first.end_row();
         {
             Report second{"second.txt"};
             second << "\nsecond's row";
+            second.end_row();
         }
         first << "\nrow 2";
+        first.end_row();
     }
     EXPECT_EQ(fake::file("first.txt"), "\r\nrow 1\r\nrow 2");
     EXPECT_EQ(fake::file("second.txt"), std::nullopt);
@@ -34,6 +37,7 @@ TEST(Report, ASecondWhileOneIsOpenIsRefusedAndTheFirstKeepsItsRows)
     {
         Report next{"next.txt"};
         next << "\nrow";
+        next.end_row();
     }
     EXPECT_EQ(fake::file("next.txt"), "\r\nrow");
     EXPECT_EQ(finish_console(), 0);
@@ -48,6 +52,7 @@ TEST(Report, RemovedWhileWrittenIsToldAtItsClose)
     {
         Report report{"report.txt"};
         report << "\nrow";
+        report.end_row();
         EXPECT_EQ(fake::written(os::standard_error), "");
     }
     EXPECT_EQ(fake::written(os::standard_error), "tester: report.txt was removed while it was written\n");
