@@ -34,6 +34,8 @@ struct Machine {
     bool terminal[3] = {};
     std::optional<bool> input_file;  // as set; else a file where the input is there at once
     int standard_report = 0;         // the standard stream that every report is the file of, if any
+    std::string watched;             // the file whose contents each write to standard output records
+    std::vector<std::pair<std::size_t, std::optional<std::string>>> watched_at_writes;
     bool separate_outputs = false;
     bool started_from_explorer = false;
     std::optional<std::string> screen_at_wait_for_enter;
@@ -135,6 +137,16 @@ std::optional<os::File> fault_met()
 void set_input_file(bool file)
 {
     machine.input_file = file;
+}
+
+void watch_file(const std::string& name)
+{
+    machine.watched = name;
+}
+
+const std::vector<std::pair<std::size_t, std::optional<std::string>>>& watched_at_writes()
+{
+    return machine.watched_at_writes;
 }
 
 void set_report_standard(int stream)
@@ -244,6 +256,8 @@ Moved write(File file, const char* bytes, std::size_t size)
     if (file == standard_output || file == standard_error) {
         (file == standard_output ? machine.standard_output : machine.standard_error) += text;
         machine.screen += text;
+        if (file == standard_output && !machine.watched.empty())
+            machine.watched_at_writes.emplace_back(machine.standard_output.size(), fake::file(machine.watched));
     } else {
         auto open = fake::open_report(file);
         if (open == machine.open_files.end())

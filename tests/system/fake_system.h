@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "system.h"
 
@@ -64,6 +66,11 @@ void set_terminal(os::File file, bool terminal);
 // Makes standard input a file on a disk, or not; by default it is one where it is there all at once and is
 // no terminal.
 void set_input_file(bool file);
+
+// Watches the file `name`: each write to standard output records how much of it has been written, and the
+// file as it is then (none where it does not exist).
+void watch_file(const std::string& name);
+const std::vector<std::pair<std::size_t, std::optional<std::string>>>& watched_at_writes();
 
 // Makes every report the file of a standard stream (os::error_standard_output, ..._error, ..._input), or of
 // none (0, as at the start).

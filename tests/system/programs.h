@@ -21,6 +21,8 @@ struct Program {
     const char* report = TESTED_REPORT;     // the report file's name
     // The case of a complete session of several students or records with a rejected answer in it.
     const char* session = TESTED_SESSION;
+    // The program's longest case, of many blocks of output where it can make that many.
+    const char* long_session = TESTED_LONG_SESSION;
 };
 
 // The program this binary was built around.

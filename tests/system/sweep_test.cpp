@@ -295,4 +295,37 @@ INSTANTIATE_TEST_SUITE_P(Delivered, Sweep,
                              return info.param.delivery == fake::Delivery::at_once ? "AllAtOnce" : "LineAtATime";
                          });
 
+// A student's row is written out before any byte of the student's result reaches the console, wherever
+// the console's blocks end (a kill once lost the row of a student whose average was on the screen, when a
+// block ended inside the result): at every write of standard output, the report holds a row for each
+// result begun. Run on the longest session, whose many blocks end at many places.
+TEST(RowBeforeResult, AtEveryWriteOfTheConsole)
+{
+    const std::string session = tested_program().long_session;
+    if (!std::ifstream(session + "/input-students"))
+        GTEST_SKIP() << "the program shows its results only once every row is written: the listing";
+    std::string input;
+    for (int i = 0; i < 2500; ++i)
+        input += file_bytes(session + "/input-students");
+    input += file_bytes(session + "/input-end");
+    const std::string_view result = "\nThe average grade for ";
+    fake::start(input, fake::Delivery::at_once);
+    fake::watch_file(tested_program().report);
+    ASSERT_EQ(run_program(), 0);
+    const std::string& out = fake::written(os::standard_output);
+    std::size_t inside = 0;  // the writes that ended inside a result's text
+    for (const auto& [written, report] : fake::watched_at_writes()) {
+        std::string_view shown(out.data(), written);
+        std::size_t begun = occurrences(shown, result);
+        std::size_t last = shown.rfind(result);
+        if (last != std::string_view::npos && shown.find("\nEnter", last) == std::string_view::npos)
+            ++inside;  // the result shown in part, the next question not yet
+        for (std::size_t part = 1; part < result.size(); ++part)
+            begun += shown.ends_with(result.substr(0, part));
+        std::size_t rows = report ? occurrences(*report, "\r\n") - 2 : 0;
+        EXPECT_GE(rows, begun) << "at the write that ends at byte " << written;
+    }
+    EXPECT_GT(inside, 0u) << "no block ended inside a result";
+}
+
 }  // namespace

@@ -286,8 +286,8 @@ const WordCase word_cases[] = {
     {" \n \n", Read::ended, "", "(end)"},
 };
 
-// The low 16 bits of a decimal's digits accumulated as 32 bits that wrap around.
-integer wrapped_decimal(std::string_view digits)
+// The low 16 bits of a decimal's digits accumulated as 32 bits that wrap around, as a real to compare.
+real wrapped_decimal(std::string_view digits)
 {
     std::uint32_t value = 0;
     for (char digit : digits)

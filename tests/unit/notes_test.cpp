@@ -223,8 +223,9 @@ TEST(TellUnread, TellsTheFirstAnswerLeftWithoutWaiting)
         std::size_t reads = fake::calls(fake::Call::read_input);
         tell_unread(answers.input());
         EXPECT_EQ(fake::written(os::standard_error), c.told);
-        if (!c.file)
+        if (!c.file) {
             EXPECT_EQ(fake::calls(fake::Call::read_input), reads);  // nothing more read, so no wait
+        }
         EXPECT_EQ(finish_console(), 0);
     }
 }
