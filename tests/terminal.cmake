@@ -20,3 +20,17 @@ add_test(NAME fennimar/note-after-answer-without-enter
          COMMAND Python3::Interpreter ${tools}/terminal/note_after_unended_answer.py $<TARGET_FILE:fennimar>
                  ${cases}/fennimar/long-words 7)
 set_tests_properties(fennimar/note-after-answer-without-enter PROPERTIES LABELS terminal)
+
+# At a terminal the notes name no line: answers left unread once the run has ended, and a student or a
+# record that the end of input drops.
+add_test(NAME ketralis/unread-told-on-terminal
+         COMMAND Python3::Interpreter ${tools}/terminal/told_on_terminal.py $<TARGET_FILE:ketralis>
+                 "'Bob' and what follows not read: the run had ended" "5 Bob")
+add_test(NAME corvalin/dropped-student-told-on-terminal
+         COMMAND Python3::Interpreter ${tools}/terminal/told_on_terminal.py $<TARGET_FILE:corvalin>
+                 "the input ended inside the student begun here, who has no row" 1 John)
+add_test(NAME fennimar/dropped-record-told-on-terminal
+         COMMAND Python3::Interpreter ${tools}/terminal/told_on_terminal.py $<TARGET_FILE:fennimar>
+                 "the input ended inside the record begun here, which has no row" 1 1234 Lee)
+set_tests_properties(ketralis/unread-told-on-terminal corvalin/dropped-student-told-on-terminal
+                     fennimar/dropped-record-told-on-terminal PROPERTIES LABELS terminal)

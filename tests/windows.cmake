@@ -80,7 +80,8 @@ endif()
 # them is passed over.
 function(disable_posix_only_tests)
   set(tests install/fresh-prefix install/packages install/lintian install/without-tests
-            install/without-googletest fennimar/note-after-answer-without-enter)
+            install/without-googletest fennimar/note-after-answer-without-enter ketralis/unread-told-on-terminal
+            corvalin/dropped-student-told-on-terminal fennimar/dropped-record-told-on-terminal)
   foreach(program IN LISTS PROGRAMS)
     foreach(check IN ITEMS prompts-shown-before-waiting warning-on-terminal killed-after-student
                            killed-after-warning report-mode-from-umask)
