@@ -37,6 +37,7 @@ constexpr Words table[] = {
     {ETXTBSY, "Text file busy"},
     {EFBIG, "File too large"},
     {ENOSPC, "No space left on device"},
+    {ENOBUFS, "No buffer space available"},
     {ESPIPE, "Illegal seek"},
     {EROFS, "Read-only file system"},
     {EPIPE, "Broken pipe"},

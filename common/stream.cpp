@@ -53,9 +53,14 @@ void Output::put_raw(const char* bytes, std::size_t size)
     while (size > 0 && !failed_) {
         if (used_ == buffer_size_)
             when_full_();
-        // A stream held back keeps what it holds; what does not fit is dropped, not waited for.
-        if (used_ == buffer_size_)
+        // A stream held back cannot make room: rather than lose bytes untold, it fails, to be told so.
+        if (used_ == buffer_size_) {
+            failed_ = true;
+            error_ = ENOBUFS;
+            untold_error_ = error_;
+            used_ = 0;
             return;
+        }
         std::size_t room = std::min(size, buffer_size_ - used_);
         std::memcpy(buffer_ + used_, bytes, room);
         used_ += room;

@@ -303,6 +303,20 @@ TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
     }
 }
 
+// A report held back until its first row has only its buffer: more than it holds before the first row is
+// a failure, told, rather than bytes lost untold (no program writes that much before a row).
+TEST_F(OutputTest, AReportHeldBackPastItsBufferFails)
+{
+    {
+        Report otpt{"report.txt"};
+        otpt << std::string(buffer_size, 'h') << "\nrow";
+        otpt.end_row();
+    }
+    EXPECT_EQ(finish_console(), 1);
+    EXPECT_EQ(fake::written(os::standard_error), "tester: cannot write report.txt: No buffer space available\n");
+    EXPECT_EQ(fake::file("report.txt"), "");
+}
+
 // A report that a standard stream goes to or comes from is never opened for writing: told as the run
 // starts, and again with the first row, where it still is one, nothing more; the status is 1.
 TEST_F(OutputTest, AReportThatIsAStandardStreamIsRefused)
