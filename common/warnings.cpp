@@ -7,7 +7,6 @@
 
 namespace {
 
-std::string_view program_name;
 bool any_failure = false;
 // A report that could not be made as the run started, and has not been made since.
 bool report_not_made = false;
@@ -15,7 +14,7 @@ bool report_not_made = false;
 // Writes the line of `parts` to `line`, leaving it in its buffer.
 void put_line(Output& line, std::initializer_list<std::string_view> parts)
 {
-    line << program_name << ": ";
+    line << program_name() << ": ";
     for (std::string_view part : parts)
         line << part;
     line << "\n";
@@ -23,9 +22,8 @@ void put_line(Output& line, std::initializer_list<std::string_view> parts)
 
 }  // namespace
 
-void start_warnings(const char* name)
+void start_warnings()
 {
-    program_name = name;
     any_failure = false;
     report_not_made = false;
 }
@@ -40,7 +38,7 @@ void warn_with_shown(std::initializer_list<std::string_view> before, std::string
                      std::initializer_list<std::string_view> after)
 {
     Output& line = begin_warning();
-    line << program_name << ": ";
+    line << program_name() << ": ";
     for (std::string_view part : before)
         line << part;
     // A piece at a time, each cut where it splits no UTF-8 character.
@@ -70,19 +68,13 @@ void note_line(std::string_view line)
 
 std::string_view warning_name() noexcept
 {
-    return program_name;
+    return program_name();
 }
 
 void warn_failure(const char* doing, const char* name, int error)
 {
-    put_failure(begin_warning(), doing, name, error);
-    end_warning();
-}
-
-void put_failure(Output& line, const char* doing, const char* name, int error)
-{
     any_failure = true;
-    put_line(line, {"cannot ", doing, " ", name, ": ", error_words(error)});
+    warn({"cannot ", doing, " ", name, ": ", error_words(error)});
 }
 
 void warn_removed(const char* name)
@@ -110,5 +102,5 @@ void tell_not_written_whole(const char* name, int error)
 
 int exit_status() noexcept
 {
-    return any_failure || report_not_made ? 1 : 0;
+    return any_failure || report_not_made || write_failed() ? 1 : 0;
 }

@@ -8,8 +8,8 @@
 
 class Output;
 
-// Starts the warnings of the program called `name`: no failure seen.
-void start_warnings(const char* name);
+// Starts the warnings of a run: no failure seen.
+void start_warnings();
 
 // Writes one line to standard error: the program's name, ": " and `parts`. What the outputs hold goes out
 // first, so that the warning comes after the dialogue before it; when standard error and standard output
@@ -35,10 +35,6 @@ std::string_view warning_name() noexcept;
 
 // Warns that `name` could not be `doing` (created, written, read) and why; the exit status becomes 1.
 void warn_failure(const char* doing, const char* name, int error);
-
-// Writes to `line`, a warning's line begun, that `name` could not be `doing` and why, as warn_failure
-// does; the exit status becomes 1. The outputs tell so a failure their write-outs met, after them.
-void put_failure(Output& line, const char* doing, const char* name, int error);
 
 // Warns, as warn_failure does, that the report `name` cannot be made as the run starts, and why; the exit
 // status becomes 1, unless it is made after all.
