@@ -1,130 +1,21 @@
-#include "console.h"
-#include "report.h"
-#include "warnings.h"
+#include "outputs.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "buffer_size.h"
+#include "console.h"
 #include "dialogue.h"
 #include "fake_system.h"
+#include "fresh_console.h"
+#include "report.h"
+#include "warnings.h"
 
 namespace {
 
 using fake::Call;
-
-// Each test starts a fresh console on the fake system, for a program called "tester".
-class OutputTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        fake::start("");
-        start_console("tester");
-    }
-};
-
-TEST_F(OutputTest, ReportStoresEachLineFeedAsCarriageReturnAndLineFeed)
-{
-    {
-        Report otpt{"report.txt"};
-        otpt << "\nStudent Name\tClass" << "\n" << "Smith, John" << '\n' << '\n' << integer{-5} << "\t"
-             << real{85.5f};
-        otpt.end_row();
-    }
-    EXPECT_EQ(fake::file("report.txt"), "\r\nStudent Name\tClass\r\nSmith, John\r\n\r\n-5\t85.5");
-    EXPECT_EQ(finish_console(), 0);
-}
-
-// An earlier report is emptied with the first finished row, and not before: a run that finishes none
-// leaves it as it was, and one where there was none creates none.
-TEST_F(OutputTest, ReportEmptiesAnEarlierOneWithTheFirstRow)
-{
-    fake::put_file("report.txt", "an earlier run's rows, longer than what follows");
-    {
-        Report otpt{"report.txt"};
-        otpt << "\nheader";
-        flush_output();
-        EXPECT_EQ(fake::file("report.txt"), "an earlier run's rows, longer than what follows");
-        otpt << "\nnew";
-        otpt.end_row();
-    }
-    EXPECT_EQ(fake::file("report.txt"), "\r\nheader\r\nnew");
-    EXPECT_EQ(finish_console(), 0);
-}
-
-TEST_F(OutputTest, ReportWithNoRowFinishedIsLeftAsItWas)
-{
-    for (bool earlier : {true, false}) {
-        SCOPED_TRACE(earlier ? "an earlier report" : "none");
-        fake::start("");
-        if (earlier)
-            fake::put_file("report.txt", "an earlier run's rows");
-        start_console("tester");
-        {
-            Report otpt{"report.txt"};
-            otpt << "\nheader\nunfinished";
-            console << "\nthe console";
-        }
-        EXPECT_EQ(finish_console(), 0);
-        EXPECT_EQ(fake::file("report.txt"), earlier ? std::optional<std::string>("an earlier run's rows") : std::nullopt);
-        EXPECT_EQ(fake::written(os::standard_output), "\nthe console");
-    }
-}
-
-TEST_F(OutputTest, ReportKeepsLongOutputWholeAcrossItsBuffer)
-{
-    std::string expected;
-    {
-        Report otpt{"report.txt"};
-        for (int row = 0; row < 20000; ++row) {
-            otpt << "\nrow\t" << static_cast<integer>(row);
-            otpt.end_row();
-            expected += "\r\nrow\t" + std::to_string(row);
-        }
-    }
-    EXPECT_EQ(fake::file("report.txt"), expected);
-    // Written in whole buffers, not a write per row.
-    EXPECT_LT(fake::calls(Call::write), expected.size() / (buffer_size / 2));
-}
-
-// A number goes straight into the buffer where the longest number fits, and through a copy where it may
-// not: each must come out whole and in its place, wherever the buffer's end falls.
-TEST_F(OutputTest, NumbersAreWholeWhereverTheBufferEnds)
-{
-    for (std::size_t left = 0; left <= 20; ++left) {
-        SCOPED_TRACE(testing::Message() << left << " bytes left in the buffer");
-        fake::start("");
-        start_console("tester");
-        const std::string filler(buffer_size - left, '.');
-        console << filler << integer{-32768} << " " << real{-1.23456789e38f} << " " << integer{7} << real{0.5f};
-        EXPECT_EQ(finish_console(), 0);
-        EXPECT_EQ(fake::written(os::standard_output), filler + "-32768 -1.23457e+38 70.5");
-    }
-}
-
-TEST_F(OutputTest, ConsoleKeepsTheOrderOfWrites)
-{
-    console << "\nPrompt: " << integer{3} << ": " << real{0.25f} << 'B' << std::string_view("\tend");
-    flush_output();
-    EXPECT_EQ(fake::written(os::standard_output), "\nPrompt: 3: 0.25B\tend");
-}
-
-// Whether the console's last line is ended, asked with its text still held or written out.
-TEST_F(OutputTest, TellsWhetherTheLastLineIsEnded)
-{
-    EXPECT_TRUE(console.at_line_start());
-    console << "\nPrompt: ";
-    EXPECT_FALSE(console.at_line_start());
-    flush_output();
-    EXPECT_FALSE(console.at_line_start());
-    console << "\n";
-    EXPECT_TRUE(console.at_line_start());
-    flush_output();
-    EXPECT_TRUE(console.at_line_start());
-}
 
 // The console may wait on a slow reader when its buffer is full: the reports' finished rows are on disk
 // before it writes.
@@ -136,41 +27,6 @@ TEST_F(OutputTest, AFullConsoleWritesTheReportsFirst)
     console << std::string(buffer_size, 'x') << "y";
     EXPECT_EQ(fake::written(os::standard_output), std::string(buffer_size, 'x'));
     EXPECT_EQ(fake::file("report.txt"), "\r\nfinished row");
-}
-
-// Faults that only delay a write change nothing of what is written, nor the exit status.
-TEST_F(OutputTest, InterruptedPartialAndNotReadyWritesLoseNothing)
-{
-    const fake::Fault faults[] = {
-        {Call::write, 1, EINTR},          {Call::write, 2, EINTR},     {Call::write, 1, fake::one_byte},
-        {Call::write, 2, fake::one_byte}, {Call::write, 1, EAGAIN},    {Call::write, 3, EAGAIN},
-        {Call::close_report, 1, EINTR},
-    };
-    std::string expected_console;
-    std::string expected_report;
-    for (int row = 0; row < 5000; ++row) {
-        expected_console += "\nWhat is the students grade for assignment no. " + std::to_string(row) + ": ";
-        expected_report += "\r\nrow " + std::to_string(row);
-    }
-    for (const fake::Fault& fault : faults) {
-        SCOPED_TRACE(testing::Message() << fake::name_of(fault.call) << " " << fault.nth << " error " << fault.error);
-        fake::start("");
-        fake::inject(fault);
-        start_console("tester");
-        {
-            Report otpt{"report.txt"};
-            for (int row = 0; row < 5000; ++row) {
-                console << "\nWhat is the students grade for assignment no. " << static_cast<integer>(row) << ": ";
-                otpt << "\nrow " << static_cast<integer>(row);
-                otpt.end_row();
-            }
-        }
-        EXPECT_EQ(finish_console(), 0);
-        EXPECT_TRUE(fake::fault_met().has_value());
-        EXPECT_EQ(fake::written(os::standard_error), "");
-        EXPECT_EQ(fake::written(os::standard_output), expected_console);
-        EXPECT_EQ(fake::file("report.txt"), expected_report);
-    }
 }
 
 // Each failure of a report or of the console: one warning naming it, the exit status 1, and the other
@@ -239,108 +95,6 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
             EXPECT_EQ(fake::file("report.txt"), c.report);
         else
             EXPECT_EQ(fake::file("report.txt"), std::nullopt);
-    }
-}
-
-// A report that cannot be made as the run starts is told then, and tried once more with the first row:
-// made then, it is told made after all and the status is 0; else nothing more is told, and the status is 1.
-// Where standard error is a terminal, a report not written whole is told again after the closing lines.
-TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
-{
-    struct Case {
-        const char* label;
-        std::vector<fake::Fault> faults;
-        bool terminal;
-        const char* err;
-        int status;
-        const char* report;
-    };
-    const Case cases[] = {
-        {"made after all", {{Call::create_report, 1, EACCES}}, false,
-         "tester: cannot create report.txt: Permission denied\n"
-         "tester: report.txt created after all; it holds every row of this run\n",
-         0, "\r\nrow one\r\nrow two"},
-        {"its folder refused, then made", {{Call::create_report, 2, EROFS}}, false,
-         "tester: cannot create report.txt: Read-only file system\n"
-         "tester: report.txt created after all; it holds every row of this run\n",
-         0, "\r\nrow one\r\nrow two"},
-        {"not made then either", {{Call::create_report, 1, EACCES}, {Call::create_report, 2, EACCES}}, false,
-         "tester: cannot create report.txt: Permission denied\n", 1, nullptr},
-        {"not made, at a terminal", {{Call::create_report, 1, EACCES}, {Call::create_report, 2, EACCES}}, true,
-         "tester: cannot create report.txt: Permission denied\n"
-         "tester: report.txt was not written whole: Permission denied\n",
-         1, nullptr},
-        {"a write failed during the run, at a terminal", {{Call::write, 1, ENOSPC}}, true,
-         "tester: cannot write report.txt: No space left on device\n"
-         "tester: report.txt was not written whole: No space left on device\n",
-         1, ""},
-        {"a failure first met at its close, at a terminal", {{Call::close_report, 1, EIO}}, true,
-         "tester: cannot write report.txt: Input/output error\n", 1, "\r\nrow one\r\nrow two"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        fake::start("");
-        fake::set_terminal(os::standard_error, c.terminal);
-        for (const fake::Fault& fault : c.faults)
-            fake::inject(fault);
-        start_console("tester");
-        {
-            Report otpt{"report.txt"};
-            otpt << "\nrow one";
-            otpt.end_row();
-            flush_output();
-            otpt << "\nrow two";
-            otpt.end_row();
-            console << "\nclosing lines";
-        }
-        EXPECT_EQ(finish_console(), c.status);
-        EXPECT_EQ(fake::written(os::standard_error), c.err);
-        EXPECT_EQ(fake::written(os::standard_output), "\nclosing lines");
-        if (c.report)
-            EXPECT_EQ(fake::file("report.txt"), c.report);
-        else
-            EXPECT_EQ(fake::file("report.txt"), std::nullopt);
-    }
-}
-
-// A report held back until its first row has only its buffer: more than it holds before the first row is
-// a failure, told, rather than bytes lost untold (no program writes that much before a row).
-TEST_F(OutputTest, AReportHeldBackPastItsBufferFails)
-{
-    {
-        Report otpt{"report.txt"};
-        otpt << std::string(buffer_size, 'h') << "\nrow";
-        otpt.end_row();
-    }
-    EXPECT_EQ(finish_console(), 1);
-    EXPECT_EQ(fake::written(os::standard_error), "tester: cannot write report.txt: No buffer space available\n");
-    EXPECT_EQ(fake::file("report.txt"), "");
-}
-
-// A report that a standard stream goes to or comes from is never opened for writing: told as the run
-// starts, and again with the first row, where it still is one, nothing more; the status is 1.
-TEST_F(OutputTest, AReportThatIsAStandardStreamIsRefused)
-{
-    const std::pair<int, const char*> streams[] = {
-        {os::error_standard_output, "standard output goes to it"},
-        {os::error_standard_error, "standard error goes to it"},
-        {os::error_standard_input, "standard input comes from it"},
-    };
-    for (auto [stream, words] : streams) {
-        SCOPED_TRACE(words);
-        fake::start("");
-        fake::put_file("report.txt", "what the stream holds");
-        fake::set_report_standard(stream);
-        start_console("tester");
-        {
-            Report otpt{"report.txt"};
-            otpt << "\nrow";
-            otpt.end_row();
-        }
-        EXPECT_EQ(finish_console(), 1);
-        EXPECT_EQ(fake::written(os::standard_error), std::string("tester: cannot create report.txt: ") + words + "\n");
-        EXPECT_EQ(fake::file("report.txt"), "what the stream holds");
-        EXPECT_EQ(fake::calls(Call::create_report), 0u);
     }
 }
 
