@@ -12,6 +12,10 @@ foreach(program IN LISTS PROGRAMS)
                    ${session} ${PROGRAM_${program}_REPORT})
   set_tests_properties(${program}/prompts-shown-before-waiting ${program}/warning-on-terminal
                        PROPERTIES LABELS terminal)
+  foreach(test ${program}/prompts-shown-before-waiting ${program}/warning-on-terminal)
+    posix_only(${test}
+               "answers typed when /proc shows it reading the pseudo-terminal; under wine, wine's console reads")
+  endforeach()
 endforeach()
 
 # An answer typed without Enter, ended by the end-of-input key, leaves the screen's line open: a note on it
@@ -20,6 +24,8 @@ add_test(NAME fennimar/note-after-answer-without-enter
          COMMAND Python3::Interpreter ${tools}/terminal/note_after_unended_answer.py $<TARGET_FILE:fennimar>
                  ${cases}/fennimar/long-words 7)
 set_tests_properties(fennimar/note-after-answer-without-enter PROPERTIES LABELS terminal)
+posix_only(fennimar/note-after-answer-without-enter
+           "answers typed when /proc shows it reading the pseudo-terminal, one ended by its end-of-input key")
 
 # At a terminal the notes name no line: answers left unread once the run has ended, and a student or a
 # record that the end of input drops.
@@ -34,3 +40,8 @@ add_test(NAME fennimar/dropped-record-told-on-terminal
                  "the input ended inside the record begun here, which has no row" 1 1234 Lee)
 set_tests_properties(ketralis/unread-told-on-terminal corvalin/dropped-student-told-on-terminal
                      fennimar/dropped-record-told-on-terminal PROPERTIES LABELS terminal)
+foreach(test ketralis/unread-told-on-terminal corvalin/dropped-student-told-on-terminal
+             fennimar/dropped-record-told-on-terminal)
+  posix_only(${test}
+             "answers typed when /proc shows it reading the pseudo-terminal, the input ended by its end-of-input key")
+endforeach()
