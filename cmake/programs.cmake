@@ -6,8 +6,6 @@
 #   STREAMS_SESSION  a case long enough for a block of output to fill a small pipe (none: no such test)
 #   AFTER_RESULT     what the screen ends with when the program waits right after a finished student or
 #                    record (the typed answers are not echoed)
-#   REPORT_AT_FIRST_RESULT  the report is made only with the first finished result, not before the first
-#                    question
 # PROGRAMS holds the names; PROGRAM_<name>_<FIELD> each fact.
 set(PROGRAMS "")
 
@@ -18,10 +16,10 @@ set(PROGRAM_SESSION session-with-rejected-answer)
 set(PROGRAM_WAITING_SESSION end-of-input/end-at-continue)
 
 macro(student_program name)
-  cmake_parse_arguments(entry "REPORT_AT_FIRST_RESULT" "REPORT;SHORT_SESSION;LONG_SESSION;STREAMS_SESSION;AFTER_RESULT" ""
+  cmake_parse_arguments(entry "" "REPORT;SHORT_SESSION;LONG_SESSION;STREAMS_SESSION;AFTER_RESULT" ""
                         ${ARGN})
   list(APPEND PROGRAMS ${name})
-  foreach(field IN ITEMS REPORT SHORT_SESSION LONG_SESSION STREAMS_SESSION AFTER_RESULT REPORT_AT_FIRST_RESULT)
+  foreach(field IN ITEMS REPORT SHORT_SESSION LONG_SESSION STREAMS_SESSION AFTER_RESULT)
     set(PROGRAM_${name}_${field} "${entry_${field}}")
   endforeach()
 endmacro()
@@ -33,5 +31,4 @@ student_program(corvalin REPORT StuGPA.txt SHORT_SESSION complete-student LONG_S
 # Fennimar asks its question before the first record too, so what follows a finished record is that
 # question right after the record's last prompt.
 student_program(fennimar REPORT StuData.txt SHORT_SESSION one-record LONG_SESSION ten-records
-                AFTER_RESULT "Enter Major: \nPlease enter 1 to continue: \nEnter 0 to exit: "
-                REPORT_AT_FIRST_RESULT)
+                AFTER_RESULT "Enter Major: \nPlease enter 1 to continue: \nEnter 0 to exit: ")

@@ -1,9 +1,10 @@
 #include "console.h"
 
-#include "dialogue.h"
 #include "system.h"
 #include "warnings.h"
 #include "window.h"
+
+Input console_input;
 
 namespace {
 
@@ -17,8 +18,8 @@ void mark_line_ended()
 void start_console(const char* name)
 {
     os::start_up();
-    start_outputs();
-    start_warnings(name);
+    start_outputs(name);
+    start_warnings();
     // What the program has written goes out before it waits for an answer.
     console_input.start({flush_output, mark_line_ended});
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "input.h"
 #include "outputs.h"
+
+// The console input, on standard input.
+extern Input console_input;
 
 // Starts the console of the program called `name`: warnings name it; a standard output that has been
 // closed, or a pipe whose reader has gone, counts as one that cannot be written instead of ending the

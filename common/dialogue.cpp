@@ -6,8 +6,6 @@
 #include "system.h"
 #include "warnings.h"
 
-Input console_input;
-
 namespace {
 
 // The line of input that a note names: none where the answers are typed at a terminal, whose note comes

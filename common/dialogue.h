@@ -11,9 +11,6 @@
 #include "report.h"
 #include "types.h"
 
-// The console input, on standard input.
-extern Input console_input;
-
 // Warns of the error that ended `input`, if one did and it has not been told yet.
 void tell_read_error(Input& input);
 

@@ -15,6 +15,9 @@ struct Words {
 // Each error as the C library of a POSIX system words it, the words the programs' users have met.
 constexpr Words table[] = {
     {os::error_open_elsewhere, "it is open in another program"},
+    {os::error_standard_output, "standard output goes to it"},
+    {os::error_standard_error, "standard error goes to it"},
+    {os::error_standard_input, "standard input comes from it"},
     {EPERM, "Operation not permitted"},
     {ENOENT, "No such file or directory"},
     {EINTR, "Interrupted system call"},
@@ -34,6 +37,7 @@ constexpr Words table[] = {
     {ETXTBSY, "Text file busy"},
     {EFBIG, "File too large"},
     {ENOSPC, "No space left on device"},
+    {ENOBUFS, "No buffer space available"},
     {ESPIPE, "Illegal seek"},
     {EROFS, "Read-only file system"},
     {EPIPE, "Broken pipe"},

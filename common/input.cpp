@@ -44,26 +44,13 @@ Read Input::read(char* field, std::size_t capacity)
 
 Read Input::read(integer& value)
 {
-    taken_ = Taken::as_typed;
-    if (!source_.skip_whitespace())
-        return Read::ended;
-    std::string_view answer = source_.find_answer();
-    Parsed<integer> parsed = parse_integer(answer);
-    if (answer.size() >= TextSource::most_held && parsed.size == answer.size())
-        parsed = read_long_integer(answer);
-    return take(parsed, value);
+    return read_number(value, [](std::string_view answer) { return parse_integer(answer); }, &Input::read_long_integer);
 }
 
 Read Input::read(real& value)
 {
-    taken_ = Taken::as_typed;
-    if (!source_.skip_whitespace())
-        return Read::ended;
-    std::string_view answer = source_.find_answer();
-    Parsed<real> parsed = parse_real(answer);
-    if (answer.size() >= TextSource::most_held && parsed.size == answer.size())
-        parsed = read_long_real(answer);
-    return take(parsed, value);
+    // A lambda, not a pointer to parse_real, so that the conversion is inlined here.
+    return read_number(value, [](std::string_view answer) { return parse_real(answer); }, &Input::read_long_real);
 }
 
 Read Input::read(char& value)

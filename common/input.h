@@ -71,6 +71,20 @@ private:
             value = parsed.value;
         return parsed.read;
     }
+    // Reads a number: finds its answer whole, parses it once with `parse`, and only where the answer is
+    // longer than the buffer holds and the number runs to its end goes on with `read_long`.
+    template <typename Value, typename Parse>
+    Read read_number(Value& value, Parse parse, Parsed<Value> (Input::*read_long)(std::string_view))
+    {
+        taken_ = Taken::as_typed;
+        if (!source_.skip_whitespace())
+            return Read::ended;
+        std::string_view answer = source_.find_answer();
+        Parsed<Value> parsed = parse(answer);
+        if (answer.size() >= TextSource::most_held && parsed.size == answer.size())
+            parsed = (this->*read_long)(answer);
+        return take(parsed, value);
+    }
     // The answers longer than the buffer, of which `first` is what it holds.
     Parsed<integer> read_long_integer(std::string_view first);
     Parsed<real> read_long_real(std::string_view first);

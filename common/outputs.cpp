@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "buffer_size.h"
-#include "warnings.h"
+#include "error_words.h"
 
 namespace {
 
@@ -17,6 +17,11 @@ char report_buffer[buffer_size];
 Output errors{os::standard_error, "standard error", false, error_buffer, sizeof error_buffer, write_out_notes};
 Output report{os::no_file, "", true, report_buffer, sizeof report_buffer, write_out_report};
 bool report_is_bound = false;
+
+// The program's name, with which every line on standard error begins.
+std::string_view name;
+// A write-out of the console or the report has failed.
+bool any_write_failed = false;
 
 // Standard error is another file than standard output: notes are held for the console's next block.
 bool notes_held = false;
@@ -45,8 +50,9 @@ void tell_failures()
 {
     for (Output* stream : {&console, &report}) {
         if (int error = stream->take_failure(); error != 0) {
-            put_failure(start_warning_line(), "write", stream->name(), error);
+            start_warning_line() << name << ": cannot write " << stream->name() << ": " << error_words(error) << "\n";
             errors.write_out();
+            any_write_failed = true;
         }
     }
 }
@@ -55,8 +61,10 @@ void tell_failures()
 
 Output console{os::standard_output, "standard output", false, console_buffer, sizeof console_buffer, flush_output};
 
-void start_outputs()
+void start_outputs(const char* program_name)
 {
+    name = program_name;
+    any_write_failed = false;
     console.restart();
     notes_held = !os::outputs_shared();
     any_note = false;
@@ -144,4 +152,14 @@ void write_out_report()
 void unbind_report() noexcept
 {
     report_is_bound = false;
+}
+
+std::string_view program_name() noexcept
+{
+    return name;
+}
+
+bool write_failed() noexcept
+{
+    return any_write_failed;
 }

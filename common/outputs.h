@@ -12,8 +12,14 @@
 // The console output, on standard output.
 extern Output console;
 
-// Starts the outputs of a run afresh: nothing held, nothing failed, no note told yet.
-void start_outputs();
+// Starts the outputs of the program called `name` afresh: nothing held, nothing failed, no note told yet.
+void start_outputs(const char* name);
+
+// The program's name, with which every line on standard error begins.
+std::string_view program_name() noexcept;
+
+// Tells whether a write-out of the console or the report has failed (each is told as it is met).
+bool write_failed() noexcept;
 
 // Writes out what the outputs hold, in their order: the report's finished rows, the console's text, the
 // notes held for it; then tells the failures met, each as a warning's line.

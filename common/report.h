@@ -1,14 +1,23 @@
 #pragma once
 
 #include "stream.h"
+#include "system.h"
 
-// A report file in the current directory, created or emptied when made and closed when destroyed; its rows
-// are written to it with <<, as to any stream. A report that cannot be created drops everything written to
-// it. Each line feed is stored as carriage return and line feed. One report is open at a time: a second one
-// while it is drops what is written to it as one that cannot be created.
+// A report file in the current directory. It is looked at when the run starts and made with the first
+// finished row, so that a run that finishes nobody leaves an earlier report as it was and creates none;
+// its rows are written to it with <<, as to any stream, each line feed stored as carriage return and line
+// feed. A report that cannot be made drops everything written to it. One report is open at a time: a
+// second one while it is drops what is written to it as one that cannot be made.
 class Report final {
 public:
+    // Looks at the report `file_name` as the run starts: one that exists is held (taken for this run, as
+    // no other run or program may write it meanwhile) and left as it is; of a missing one, only that its
+    // folder can take it is checked. A report that cannot be made, or that a standard stream goes to or
+    // comes from, is told now.
     explicit Report(const char* file_name);
+    // Writes out and closes a report made; one never made is left as it was. Where standard error is a
+    // terminal, a report that was not written whole, as told during the run, is told again, so that it
+    // stands next to the results.
     ~Report();
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
@@ -16,8 +25,27 @@ public:
     // The stream the report's rows are written to.
     Output& rows() noexcept { return *rows_; }
 
+    // Ends a finished row (a student's, a record's). The first makes the report: it empties the one held,
+    // or creates it, trying once more where it could not be made at the start; what was written before
+    // the row, its header, goes with it. Each row goes out before the console's next text.
+    void end_row();
+
 private:
+    // Tells whether the report can be made, and holds it where it exists: 0, or the error.
+    int look();
+    // Makes the report with the first row: 0, or the error.
+    int make();
+
+    const char* name_;
     Output* rows_;
+    os::File file_ = os::no_file;
+    bool made_ = false;
+    bool given_up_ = false;
+    bool any_row_ = false;
+    // The failure told at the start, which making it after all takes back.
+    int failed_at_start_ = 0;
+    // The first failure told, for the reminder after the closing lines.
+    int told_ = 0;
 };
 
 // Writes `value` to the report's rows, as to the console; the rest of a row written in one statement goes

@@ -6,6 +6,8 @@
 void Output::restart() noexcept
 {
     failed_ = false;
+    held_ = false;
+    error_ = 0;
     untold_error_ = 0;
     used_ = 0;
     last_flushed_ = '\n';
@@ -19,6 +21,8 @@ void Output::drop() noexcept
 
 void Output::write_out()
 {
+    if (held_)
+        return;
     std::size_t done = 0;
     while (done < used_ && !failed_) {
         os::Moved wrote = os::write(file_, buffer_ + done, used_ - done);
@@ -36,7 +40,8 @@ void Output::write_out()
                 continue;
         }
         failed_ = true;
-        untold_error_ = error != 0 ? error : EIO;
+        error_ = error != 0 ? error : EIO;
+        untold_error_ = error_;
     }
     if (done > 0 && !failed_)
         last_flushed_ = buffer_[done - 1];
@@ -48,6 +53,14 @@ void Output::put_raw(const char* bytes, std::size_t size)
     while (size > 0 && !failed_) {
         if (used_ == buffer_size_)
             when_full_();
+        // A stream held back cannot make room: rather than lose bytes untold, it fails, to be told so.
+        if (used_ == buffer_size_) {
+            failed_ = true;
+            error_ = ENOBUFS;
+            untold_error_ = error_;
+            used_ = 0;
+            return;
+        }
         std::size_t room = std::min(size, buffer_size_ - used_);
         std::memcpy(buffer_ + used_, bytes, room);
         used_ += room;

@@ -77,6 +77,11 @@ public:
     bool failure_untold() const noexcept { return untold_error_ != 0; }
     // Tells whether the stream has failed, and so drops whatever is written to it.
     bool failed() const noexcept { return failed_; }
+    // The error of the write that failed, told or not; 0 where none did.
+    int error() const noexcept { return error_; }
+    // Holds what is written, writing nothing out, until release(): a report not made yet.
+    void hold() noexcept { held_ = true; }
+    void release() noexcept { held_ = false; }
     // Drops whatever is held and whatever is written from now on, as after a failure already told: for a
     // stream whose file could not be made, or was lost at its close.
     void drop() noexcept;
@@ -93,6 +98,8 @@ public:
         name_ = name;
         restart();
     }
+    // Goes on writing to `file`, keeping what is held.
+    void set_file(os::File file) noexcept { file_ = file; }
     os::File file() const noexcept { return file_; }
     const char* name() const noexcept { return name_; }
 
@@ -108,6 +115,8 @@ private:
     // Up to where a text is copied as it is: the whole buffer, or nothing where line feeds are translated.
     std::size_t copy_limit_;
     bool failed_ = false;
+    bool held_ = false;
+    int error_ = 0;
     int untold_error_ = 0;
     void (*when_full_)();
     std::size_t used_ = 0;

@@ -95,6 +95,11 @@ struct Moved {
 inline constexpr int error_open_elsewhere = -1;
 // A report whose file no longer has a name (it, or its folder, was removed while it was written).
 inline constexpr int error_removed = -2;
+// A report that is the file a standard stream goes to or comes from: it is never opened for writing, so
+// that neither what the program writes there nor the answers read from it are lost in it.
+inline constexpr int error_standard_output = -3;
+inline constexpr int error_standard_error = -4;
+inline constexpr int error_standard_input = -5;
 
 // A report just created: `file`, or no_file and `error`.
 struct Opened {
@@ -128,7 +133,25 @@ int wait_for_output(File file);
 // report never takes the place of a standard stream.
 Opened create_report(const char* name);
 
-// Closes a report made by create_report; 0, error_removed if its file no longer has a name, or the error
+// Tells whether a standard stream goes to the file `name` in the current directory or comes from it (the
+// same file: on POSIX its device and inode, on Windows its volume and file index), looked at without
+// opening it for writing: error_standard_output, error_standard_error or error_standard_input, the first
+// that applies; 0 for none, or where there is no such file.
+int standard_stream_of(const char* name);
+
+// Opens the report `name` in the current directory where it exists, for writing only, and holds it for
+// this run as create_report does, but leaves what it holds as it is: no_file and 0 where there is no such
+// file, which is not created.
+Opened hold_report(const char* name);
+
+// Tells whether a report could be created in the current directory, without creating one: 0, or the error
+// its creation would meet.
+int check_report_folder();
+
+// Empties a report held by hold_report (a named pipe or a device is left as it is); 0, or the error.
+int empty_report(File file);
+
+// Closes a report made by create_report or hold_report; 0, error_removed if its file no longer has a name, or the error
 // that the last of its writes met.
 int close_report(File file);
 

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>  // std::pair
 
 namespace os {
 
@@ -87,14 +88,11 @@ int wait_for_output(File file)
     return wait_for(file.native(), POLLOUT);
 }
 
-Opened create_report(const char* name)
+namespace {
+
+// Holds the report just opened as `fd` for this run, and empties it when `emptied`.
+Opened held(int fd, bool emptied)
 {
-    // Opened without blocking, so that a named pipe of that name with no reader is a report that cannot
-    // be created instead of a wait without end; the report itself is written blocking as usual. It is
-    // emptied only once it is held, so that a run that finds it held by another leaves it whole.
-    int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
-        return {no_file, last_error()};
     // Started without a standard stream, where nothing could be held open in its place, the report would
     // take its descriptor, and the dialogue would land in it.
     if (fd <= standard_error.native()) {
@@ -118,10 +116,63 @@ Opened create_report(const char* name)
         whole.l_whence = SEEK_SET;
         if (::fcntl(fd, F_OFD_SETLK, &whole) != 0 && (errno == EAGAIN || errno == EACCES))
             return given_up(fd, error_open_elsewhere);
-        if (::ftruncate(fd, 0) != 0)
+        if (emptied && ::ftruncate(fd, 0) != 0)
             return given_up(fd, last_error());
     }
     return {File::opened(fd), 0};
+}
+
+}  // namespace
+
+Opened create_report(const char* name)
+{
+    // Opened without blocking, so that a named pipe of that name with no reader is a report that cannot
+    // be created instead of a wait without end; the report itself is written blocking as usual. It is
+    // emptied only once it is held, so that a run that finds it held by another leaves it whole.
+    int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return {no_file, last_error()};
+    return held(fd, true);
+}
+
+Opened hold_report(const char* name)
+{
+    int fd = ::open(name, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return {no_file, errno == ENOENT ? 0 : last_error()};
+    return held(fd, false);
+}
+
+int standard_stream_of(const char* name)
+{
+    struct stat report;
+    if (::stat(name, &report) != 0)
+        return 0;
+    const std::pair<File, int> streams[] = {{standard_output, error_standard_output},
+                                            {standard_error, error_standard_error},
+                                            {standard_input, error_standard_input}};
+    for (auto [stream, error] : streams) {
+        struct stat status;
+        if (::fstat(stream.native(), &status) == 0 && status.st_dev == report.st_dev && status.st_ino == report.st_ino)
+            return error;
+    }
+    return 0;
+}
+
+int check_report_folder()
+{
+    // Asked with the rights the process acts with, as creating the report would be.
+    return ::faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : last_error();
+}
+
+int empty_report(File file)
+{
+    struct stat status;
+    if (::fstat(file.native(), &status) != 0)
+        return last_error();
+    if (S_ISREG(status.st_mode) && ::ftruncate(file.native(), 0) != 0)
+        return last_error();
+    return 0;
 }
 
 int close_report(File file)

@@ -12,6 +12,8 @@
 #include "system.h"
 
 #include <cerrno>
+#include <charconv>     // std::to_chars
+#include <utility>      // std::pair
 #include <type_traits>  // std::is_same_v
 
 #include "system_windows_console.h"
@@ -249,7 +251,11 @@ int wait_for_output(File)
     return 0;
 }
 
-Opened create_report(const char* name)
+namespace {
+
+// Opens the report `name` for writing, as `disposition` says: OPEN_ALWAYS, creating it where it is missing,
+// or OPEN_EXISTING, where a missing one is no_file and 0. Emptied when `emptied`.
+Opened open_report(const char* name, DWORD disposition, bool emptied)
 {
     // Named by its bytes, as given: no conversion of the name. Others may read it, or delete it, while it
     // is written. An existing file is opened and emptied, as on POSIX, rather than replaced: it keeps its
@@ -260,7 +266,7 @@ Opened create_report(const char* name)
     for (int attempt = 0; attempt <= in_use_retries; ++attempt) {
         if (attempt > 0)
             Sleep(in_use_retry_ms);
-        report = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+        report = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
         code = report == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
         // Virus scanners and indexers hold a file only for a moment.
@@ -268,6 +274,8 @@ Opened create_report(const char* name)
             break;
     }
     if (report == INVALID_HANDLE_VALUE) {
+        if (code == ERROR_FILE_NOT_FOUND && disposition == OPEN_EXISTING)
+            return {no_file, 0};
         // Windows refuses to write a directory as it refuses a read-only file; POSIX tells them apart.
         if (code == ERROR_ACCESS_DENIED) {
             DWORD attributes = GetFileAttributesA(name);
@@ -276,12 +284,84 @@ Opened create_report(const char* name)
         }
         return {no_file, error_of(code)};
     }
-    if (GetFileType(report) == FILE_TYPE_DISK && !SetEndOfFile(report)) {
+    if (emptied && GetFileType(report) == FILE_TYPE_DISK && !SetEndOfFile(report)) {
         int error = error_of(GetLastError());
         CloseHandle(report);
         return {no_file, error};
     }
     return {File::opened(report), 0};
+}
+
+// Tells whether two handles' files are one: the same volume and the same index of the file.
+bool same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b)
+{
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+
+}  // namespace
+
+Opened create_report(const char* name)
+{
+    return open_report(name, OPEN_ALWAYS, true);
+}
+
+Opened hold_report(const char* name)
+{
+    return open_report(name, OPEN_EXISTING, false);
+}
+
+int standard_stream_of(const char* name)
+{
+    // Opened for its attributes alone, which no sharing refuses: a report held elsewhere is still known.
+    HANDLE report = CreateFileA(name, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (report == INVALID_HANDLE_VALUE)
+        return 0;
+    BY_HANDLE_FILE_INFORMATION file;
+    bool known = GetFileInformationByHandle(report, &file);
+    CloseHandle(report);
+    if (!known)
+        return 0;
+    const std::pair<File, int> streams[] = {{standard_output, error_standard_output},
+                                            {standard_error, error_standard_error},
+                                            {standard_input, error_standard_input}};
+    for (auto [stream, error] : streams) {
+        HANDLE handle = handle_of(stream);
+        BY_HANDLE_FILE_INFORMATION status;
+        if (handle && GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &status) &&
+            same_file(status, file))
+            return error;
+    }
+    return 0;
+}
+
+int check_report_folder()
+{
+    // Windows tells whether a folder takes a new file only by making one: a file of this process's own,
+    // hidden, which goes as it is closed (and with the process, if it ends first).
+    char name[32] = "~report-check-";
+    char* end = std::to_chars(name + 14, name + sizeof name - 1, GetCurrentProcessId()).ptr;
+    *end = '\0';
+    HANDLE probe = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        DWORD code = GetLastError();
+        return code == ERROR_FILE_EXISTS ? 0 : error_of(code);
+    }
+    CloseHandle(probe);
+    return 0;
+}
+
+int empty_report(File file)
+{
+    HANDLE report = handle_of(file);
+    if (GetFileType(report) != FILE_TYPE_DISK)
+        return 0;
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(report, start, nullptr, FILE_BEGIN) || !SetEndOfFile(report))
+        return error_of(GetLastError());
+    return 0;
 }
 
 int close_report(File file)
@@ -333,8 +413,7 @@ bool outputs_shared()
         return false;
     if (!GetFileInformationByHandle(output_handle, &output) || !GetFileInformationByHandle(error_handle, &error))
         return true;  // a console or a pipe, which has no such information: taken as one
-    return output.dwVolumeSerialNumber == error.dwVolumeSerialNumber &&
-           output.nFileIndexHigh == error.nFileIndexHigh && output.nFileIndexLow == error.nFileIndexLow;
+    return same_file(output, error);
 }
 
 bool started_from_explorer()

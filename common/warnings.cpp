@@ -7,13 +7,14 @@
 
 namespace {
 
-std::string_view program_name;
 bool any_failure = false;
+// A report that could not be made as the run started, and has not been made since.
+bool report_not_made = false;
 
 // Writes the line of `parts` to `line`, leaving it in its buffer.
 void put_line(Output& line, std::initializer_list<std::string_view> parts)
 {
-    line << program_name << ": ";
+    line << program_name() << ": ";
     for (std::string_view part : parts)
         line << part;
     line << "\n";
@@ -21,10 +22,10 @@ void put_line(Output& line, std::initializer_list<std::string_view> parts)
 
 }  // namespace
 
-void start_warnings(const char* name)
+void start_warnings()
 {
-    program_name = name;
     any_failure = false;
+    report_not_made = false;
 }
 
 void warn(std::initializer_list<std::string_view> parts)
@@ -37,7 +38,7 @@ void warn_with_shown(std::initializer_list<std::string_view> before, std::string
                      std::initializer_list<std::string_view> after)
 {
     Output& line = begin_warning();
-    line << program_name << ": ";
+    line << program_name() << ": ";
     for (std::string_view part : before)
         line << part;
     // A piece at a time, each cut where it splits no UTF-8 character.
@@ -67,19 +68,13 @@ void note_line(std::string_view line)
 
 std::string_view warning_name() noexcept
 {
-    return program_name;
+    return program_name();
 }
 
 void warn_failure(const char* doing, const char* name, int error)
 {
-    put_failure(begin_warning(), doing, name, error);
-    end_warning();
-}
-
-void put_failure(Output& line, const char* doing, const char* name, int error)
-{
     any_failure = true;
-    put_line(line, {"cannot ", doing, " ", name, ": ", error_words(error)});
+    warn({"cannot ", doing, " ", name, ": ", error_words(error)});
 }
 
 void warn_removed(const char* name)
@@ -88,7 +83,24 @@ void warn_removed(const char* name)
     warn({name, " was removed while it was written"});
 }
 
+void warn_report_not_made(const char* name, int error)
+{
+    report_not_made = true;
+    warn({"cannot create ", name, ": ", error_words(error)});
+}
+
+void tell_made_after_all(const char* name)
+{
+    report_not_made = false;
+    warn({name, " created after all; it holds every row of this run"});
+}
+
+void tell_not_written_whole(const char* name, int error)
+{
+    warn({name, " was not written whole: ", error_words(error)});
+}
+
 int exit_status() noexcept
 {
-    return any_failure ? 1 : 0;
+    return any_failure || report_not_made || write_failed() ? 1 : 0;
 }

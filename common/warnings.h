@@ -8,8 +8,8 @@
 
 class Output;
 
-// Starts the warnings of the program called `name`: no failure seen.
-void start_warnings(const char* name);
+// Starts the warnings of a run: no failure seen.
+void start_warnings();
 
 // Writes one line to standard error: the program's name, ": " and `parts`. What the outputs hold goes out
 // first, so that the warning comes after the dialogue before it; when standard error and standard output
@@ -36,9 +36,16 @@ std::string_view warning_name() noexcept;
 // Warns that `name` could not be `doing` (created, written, read) and why; the exit status becomes 1.
 void warn_failure(const char* doing, const char* name, int error);
 
-// Writes to `line`, a warning's line begun, that `name` could not be `doing` and why, as warn_failure
-// does; the exit status becomes 1. The outputs tell so a failure their write-outs met, after them.
-void put_failure(Output& line, const char* doing, const char* name, int error);
+// Warns, as warn_failure does, that the report `name` cannot be made as the run starts, and why; the exit
+// status becomes 1, unless it is made after all.
+void warn_report_not_made(const char* name, int error);
+
+// Tells that the report `name`, which could not be made as the run started, was made with the first
+// finished row, and so holds every row: the exit status is as if it had been made at once.
+void tell_made_after_all(const char* name);
+
+// Tells again that the report `name` was not written whole, and why (`error`, as first told).
+void tell_not_written_whole(const char* name, int error);
 
 // Warns that the file `name` was removed while it was written, and so holds nothing; the exit status
 // becomes 1.

@@ -1,6 +1,5 @@
 #include "window.h"
 
-#include "console.h"
 #include "outputs.h"
 #include "system.h"
 

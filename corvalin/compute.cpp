@@ -101,8 +101,11 @@ void compute()
 
         // A student with no hours counted has the average 0.
         fltGpavg = fltTtlhrs == 0 ? 0.0f : held(fltTtlgp / fltTtlhrs);
-        console << "\nThe average grade for " << lname << ", " << fname << " is " << fltGpavg;
+        // The row goes to the report before the result to the console: a run stopped while the result is
+        // shown has kept it.
         otpt << "\n" << lname << ", " << fname << "\t" << fltTtlhrs << "\t" << fltTtlgp << "\t" << fltGpavg;
+        otpt.end_row();
+        console << "\nThe average grade for " << lname << ", " << fname << " is " << fltGpavg;
 
         if (ended || !ask("\nEnter 1 to continue or 5 to exit: ", prglp))
             break;

@@ -30,23 +30,22 @@ int main(int argc, char* argv[])
         console << "\nPlease enter 1 to continue: ";
         console << "\nEnter 0 to exit: ";
     };
-    // "StuData.txt" is made when the first record is complete, and each record's row goes to it as soon as
-    // the record is (and reaches the disk before the next answer is waited for), so that a run interrupted
-    // at any question keeps every record finished; a run in which no record was entered leaves a roster
-    // file from an earlier run as it was.
+    // "StuData.txt" is looked at now and made when the first record is complete, and each record's row
+    // goes to it as soon as the record is (and reaches the disk before the next answer is waited for), so
+    // that a run interrupted at any question keeps every record finished; a run in which no record was
+    // entered leaves a roster file from an earlier run as it was.
     std::optional<Report> otpt;
+    otpt.emplace("StuData.txt");
+    *otpt << "\nID   \tName\t\tMajor\tGPA\tCredits";
+    *otpt << "\n-----\t----\t\t-----\t---\t-------";
     while (nIndx < MAX) {
         // The end of input ends the entry as 0 does; a record it cuts short is not counted.
         if (!ask(question, nGolp) || nGolp == 0)
             break;
         if (inputstuinfo(sds[nIndx]) != 0)
             break;
-        if (!otpt) {
-            otpt.emplace("StuData.txt");
-            *otpt << "\nID   \tName\t\tMajor\tGPA\tCredits";
-            *otpt << "\n-----\t----\t\t-----\t---\t-------";
-        }
         savestuinfo(sds[nIndx], *otpt);
+        otpt->end_row();
         ++nIndx;
         // Whatever answers come after the last record are not asked for.
         if (nIndx == MAX)

@@ -80,11 +80,14 @@ void compute()
         // A student with no grade has the average 0, and so the letter F.
         avg = count == 0 ? 0.0f : held(total / static_cast<real>(count));
         chrLetter = letter_for(avg);
+        // The row goes to the report before the result to the console: a run stopped while the result is
+        // shown has kept it.
+        otpt << "\n" << stzLname << ", " << stzFname << "\t" << stzClassname << "\t" << fltCrdthrs << "\t"
+             << avg << "\t" << chrLetter;
+        otpt.end_row();
         console << "\nThe average grade for " << stzLname << ", " << stzFname << " in " << stzClassname
                 << " is " << avg;
         console << "\nGrade received: " << chrLetter;
-        otpt << "\n" << stzLname << ", " << stzFname << "\t" << stzClassname << "\t" << fltCrdthrs << "\t"
-             << avg << "\t" << chrLetter;
 
         if (ended || !ask("\nEnter 1 to continue or 5 to exit: ", prglp))
             break;

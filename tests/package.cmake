@@ -42,3 +42,8 @@ add_test(NAME install/without-tests
 
 set_tests_properties(install/fresh-prefix install/packages install/lintian checkout/reports-ignored
                      install/without-tests PROPERTIES LABELS package)
+# The Linux installation and packages: a build for Windows checks its .zip in their place
+# (install/windows-zip, windows.cmake).
+foreach(test install/fresh-prefix install/packages install/lintian install/without-tests install/without-googletest)
+  posix_only(${test} "the Linux installation, its packages and a native configure")
+endforeach()

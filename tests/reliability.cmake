@@ -5,10 +5,6 @@
 foreach(program IN LISTS PROGRAMS)
   set(report ${PROGRAM_${program}_REPORT})
   set(session ${cases}/${program}/${PROGRAM_SESSION})
-  set(killed "")
-  if(PROGRAM_${program}_REPORT_AT_FIRST_RESULT)
-    set(killed --made-at-first-row)
-  endif()
   add_test(NAME ${program}/end-of-input-sweep
            COMMAND Python3::Interpreter ${tools}/reliability/end_of_input_sweep.py $<TARGET_FILE:${program}>
                    ${session} ${report} ${CMAKE_CROSSCOMPILING_EMULATOR})
@@ -19,17 +15,21 @@ foreach(program IN LISTS PROGRAMS)
            COMMAND Python3::Interpreter ${tools}/reliability/stdout_reader_gone.py $<TARGET_FILE:${program}>
                    ${cases}/${program}/${PROGRAM_${program}_LONG_SESSION} ${report} ${CMAKE_CROSSCOMPILING_EMULATOR})
   add_test(NAME ${program}/killed-after-student
-           COMMAND Python3::Interpreter ${tools}/reliability/killed_after_student.py ${killed}
+           COMMAND Python3::Interpreter ${tools}/reliability/killed_after_student.py
                    $<TARGET_FILE:${program}> ${session} ${report} "${PROGRAM_${program}_AFTER_RESULT}")
+  posix_only(${program}/killed-after-student
+             "answers typed when /proc shows it reading the pseudo-terminal; under wine, wine's console reads")
   # The dialogue shown before a warning is backed by the report: killed there, every finished row is kept.
   add_test(NAME ${program}/killed-after-warning
            COMMAND Python3::Interpreter ${tools}/reliability/killed_after_warning.py $<TARGET_FILE:${program}>
                    ${session} ${report} "${PROGRAM_${program}_AFTER_RESULT}")
   set_tests_properties(${program}/killed-after-warning PROPERTIES SKIP_RETURN_CODE 77)
+  posix_only(${program}/killed-after-warning "killed when /proc shows it blocked in its write")
   # The report is created with 0666 less the umask, as every program's new files are.
   add_test(NAME ${program}/report-mode-from-umask
            COMMAND Python3::Interpreter ${tools}/reliability/report_mode.py $<TARGET_FILE:${program}> ${session}
                    ${report})
+  posix_only(${program}/report-mode-from-umask "a umask, and file modes")
   set(tests ${program}/end-of-input-sweep ${program}/standard-output-full ${program}/standard-output-reader-gone
             ${program}/killed-after-student ${program}/killed-after-warning ${program}/report-mode-from-umask)
   # The sessions are long enough for a block of output to fill a small pipe.

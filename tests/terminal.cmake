@@ -5,22 +5,43 @@ foreach(program IN LISTS PROGRAMS)
   add_test(NAME ${program}/prompts-shown-before-waiting
            COMMAND Python3::Interpreter ${tools}/terminal/prompts_on_terminal.py $<TARGET_FILE:${program}>
                    ${session})
-  # A report that cannot be created is told on the terminal in its place, after the opening: before the
-  # first question, or as the first result is complete where the report is made only then.
-  set(when --before-first-prompt)
-  if(PROGRAM_${program}_REPORT_AT_FIRST_RESULT)
-    set(when "")
-  endif()
+  # A report that cannot be made is told on the terminal in its place, after the opening and before the
+  # first question.
   add_test(NAME ${program}/warning-on-terminal
            COMMAND Python3::Interpreter ${tools}/terminal/warning_on_terminal.py $<TARGET_FILE:${program}>
-                   ${session} ${PROGRAM_${program}_REPORT} ${when})
+                   ${session} ${PROGRAM_${program}_REPORT})
   set_tests_properties(${program}/prompts-shown-before-waiting ${program}/warning-on-terminal
                        PROPERTIES LABELS terminal)
+  foreach(test ${program}/prompts-shown-before-waiting ${program}/warning-on-terminal)
+    posix_only(${test}
+               "answers typed when /proc shows it reading the pseudo-terminal; under wine, wine's console reads")
+  endforeach()
 endforeach()
 
-# An answer typed without Enter, ended by the end-of-input key, leaves the screen's line open: a warning
-# right after it (Fennimar makes its report then, and here cannot) starts a line of its own.
-add_test(NAME fennimar/warning-after-answer-without-enter
-         COMMAND Python3::Interpreter ${tools}/terminal/warning_after_unended_answer.py $<TARGET_FILE:fennimar>
-                 ${cases}/fennimar/one-record StuData.txt 7)
-set_tests_properties(fennimar/warning-after-answer-without-enter PROPERTIES LABELS terminal)
+# An answer typed without Enter, ended by the end-of-input key, leaves the screen's line open: a note on it
+# (a major cut to its field) starts a line of its own.
+add_test(NAME fennimar/note-after-answer-without-enter
+         COMMAND Python3::Interpreter ${tools}/terminal/note_after_unended_answer.py $<TARGET_FILE:fennimar>
+                 ${cases}/fennimar/long-words 7)
+set_tests_properties(fennimar/note-after-answer-without-enter PROPERTIES LABELS terminal)
+posix_only(fennimar/note-after-answer-without-enter
+           "answers typed when /proc shows it reading the pseudo-terminal, one ended by its end-of-input key")
+
+# At a terminal the notes name no line: answers left unread once the run has ended, and a student or a
+# record that the end of input drops.
+add_test(NAME ketralis/unread-told-on-terminal
+         COMMAND Python3::Interpreter ${tools}/terminal/told_on_terminal.py $<TARGET_FILE:ketralis>
+                 "'Bob' and what follows not read: the run had ended" "5 Bob")
+add_test(NAME corvalin/dropped-student-told-on-terminal
+         COMMAND Python3::Interpreter ${tools}/terminal/told_on_terminal.py $<TARGET_FILE:corvalin>
+                 "the input ended inside the student begun here, who has no row" 1 John)
+add_test(NAME fennimar/dropped-record-told-on-terminal
+         COMMAND Python3::Interpreter ${tools}/terminal/told_on_terminal.py $<TARGET_FILE:fennimar>
+                 "the input ended inside the record begun here, which has no row" 1 1234 Lee)
+set_tests_properties(ketralis/unread-told-on-terminal corvalin/dropped-student-told-on-terminal
+                     fennimar/dropped-record-told-on-terminal PROPERTIES LABELS terminal)
+foreach(test ketralis/unread-told-on-terminal corvalin/dropped-student-told-on-terminal
+             fennimar/dropped-record-told-on-terminal)
+  posix_only(${test}
+             "answers typed when /proc shows it reading the pseudo-terminal, the input ended by its end-of-input key")
+endforeach()

@@ -7,6 +7,14 @@ function(start_under_wine target)
   endif()
 endfunction()
 
+# Has the test `name`, registered before, listed but not run in a build for Windows, since it needs what only
+# a POSIX system gives, as `reason` says: each such test says so where it is registered.
+function(posix_only name reason)
+  if(WIN32)
+    set_tests_properties(${name} PROPERTIES DISABLED TRUE)
+  endif()
+endfunction()
+
 # The tests of a build for Windows. Built here with MinGW-w64, they run on this system under the emulator
 # that CMAKE_CROSSCOMPILING_EMULATOR names (wine): CTest starts each test program built here through it;
 # the host's Python and the tools it runs stay native, and are handed the emulator to start a program with.
@@ -71,29 +79,6 @@ endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/wine-session.cmake)
 endif()
-
-# Listed but not run: what tells when the program waits for an answer by the kernel's view of its read
-# of the pseudo-terminal, which under wine is made by wine's console instead (docs/windows.md); what kills
-# a program in a write or sets its file modes by a umask; and the Linux installation and packages (the
-# .deb checked by lintian, a build without the tests or without GoogleTest), in whose place
-# install/windows-zip checks the .zip. Done once every test of this directory is there; a name not among
-# them is passed over.
-function(disable_posix_only_tests)
-  set(tests install/fresh-prefix install/packages install/lintian install/without-tests
-            install/without-googletest fennimar/warning-after-answer-without-enter)
-  foreach(program IN LISTS PROGRAMS)
-    foreach(check IN ITEMS prompts-shown-before-waiting warning-on-terminal killed-after-student
-                           killed-after-warning report-mode-from-umask)
-      list(APPEND tests ${program}/${check})
-    endforeach()
-  endforeach()
-  foreach(test IN LISTS tests)
-    if(TEST ${test})
-      set_tests_properties(${test} PROPERTIES DISABLED TRUE)
-    endif()
-  endforeach()
-endfunction()
-cmake_language(DEFER CALL disable_posix_only_tests)
 
 # The .zip holds what it must, and each program runs from where it unpacks.
 set(reports)

@@ -162,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every result shown has its row, and every row is whole.
     std::size_t shown = program.results_shown(out);
-    CHECK(report.has_value() == (program.report_always || shown > 0));
+    // Made with the first finished row, and not before: a run that finishes none leaves none.
+    CHECK(report.has_value() == (shown > 0));
     if (report) {
         check_report_lines(*report);
         CHECK(occurrences(*report, "\r\n") == 2 + shown);

@@ -30,10 +30,14 @@ const Words cases[] = {
     {EINTR, "Interrupted system call"},
     {EAGAIN, "Resource temporarily unavailable"},
     {EMFILE, "Too many open files"},
+    {ENOBUFS, "No buffer space available"},
     {os::error_open_elsewhere, "it is open in another program"},
+    {os::error_standard_output, "standard output goes to it"},
+    {os::error_standard_error, "standard error goes to it"},
+    {os::error_standard_input, "standard input comes from it"},
     // An error no program expects is told by its number.
     {123456, "Unknown error 123456"},
-    {-7, "Unknown error -7"},
+    {-9, "Unknown error -9"},
 };
 
 TEST(ErrorWords, AreTheWordsOfTheGoldenFiles)

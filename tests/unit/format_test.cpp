@@ -59,7 +59,7 @@ TEST(FormatReal, GeneralFormatWithSixSignificantDigits)
 // Values across and around the range from 10^-4 to 10^6 that the exact six-digit path serves: every value
 // near each power of ten and each tie of the sixth digit's rounding that is a single-precision value, a
 // walk through the range's bit patterns, and random values of every magnitude. Every value of the range
-// is compared by the slow test in format_every_value_test.cpp.
+// is compared by the slow test in format_fixed_test.cpp.
 std::vector<real> values_to_compare()
 {
     std::vector<real> values;

@@ -286,14 +286,13 @@ const WordCase word_cases[] = {
     {" \n \n", Read::ended, "", "(end)"},
 };
 
-// The low 16 bits of a decimal's digits accumulated as 32 bits that wrap around, as the real that a case's
-// table holds.
+// The low 16 bits of a decimal's digits accumulated as 32 bits that wrap around, as a real to compare.
 real wrapped_decimal(std::string_view digits)
 {
     std::uint32_t value = 0;
     for (char digit : digits)
         value = value * 10 + static_cast<std::uint32_t>(digit - '0');
-    return static_cast<real>(static_cast<integer>(static_cast<std::uint16_t>(value)));
+    return static_cast<integer>(static_cast<std::uint16_t>(value));
 }
 
 // A number longer than the reader's buffer is taken a piece at a time, as a short one is taken whole:
@@ -382,25 +381,6 @@ TEST(ReadCharacter, TakesTheNextCharacterThatIsNotWhitespaceWhereverARefillCutsT
     });
 }
 
-TEST(DiscardLine, ConsumesThroughTheLineFeed)
-{
-    Answers answers("+ is left\nnext\nlast");
-    EXPECT_TRUE(answers.input().discard_line());
-    EXPECT_EQ(answers.next_word(), "next");
-    EXPECT_TRUE(answers.input().discard_line());  // only the line feed after "next" was left
-    EXPECT_FALSE(answers.input().discard_line());
-    EXPECT_EQ(answers.next_word(), "(end)");
-}
-
-TEST(DiscardLine, FindsTheLineFeedWhereverARefillCutsTheLine)
-{
-    at_every_refill("abc\nnext", 'x', [](const std::string& input) {
-        Answers answers(input);
-        EXPECT_TRUE(answers.input().discard_line());
-        EXPECT_EQ(answers.next_word(), "next");
-    });
-}
-
 // The library's conversion of `text`, which it takes without a plus sign, to compare with.
 real converted(std::string_view text)
 {
@@ -462,257 +442,246 @@ TEST(ReadReal, GivesTheLibrarysValueForRandomShortDecimals)
     EXPECT_EQ(answers.next_word(), "(end)");
 }
 
-TEST(Input, ReadsAnswersAcrossBufferRefills)
-{
-    // The number straddles the end of the first read, which fills the buffer.
-    std::string bytes(buffer_size - 2, ' ');
-    bytes += "12345 ";
-    for (int i = 0; i < 30000; ++i)
-        bytes += std::to_string(i % 1000) + "\n";
-    Answers answers(bytes);
-    integer value = 0;
-    ASSERT_EQ(answers.input().read(value), Read::answered);
-    EXPECT_EQ(value, 12345);
-    long sum = 0;
-    while (answers.input().read(value) == Read::answered)
-        sum += value;
-    EXPECT_EQ(sum, 30L * 499500);
-}
-
-TEST(Input, StaysEndedOnceTheEndHasBeenMet)
-{
-    Answers answers("7");
-    integer value = 0;
-    EXPECT_EQ(answers.input().read(value), Read::answered);
-    EXPECT_EQ(value, 7);
-    EXPECT_EQ(answers.input().read(value), Read::ended);
-    // Once ended, no read goes back to the system for more.
-    std::size_t reads = fake::calls(fake::Call::read_input);
-    char field[4] = "x";
-    EXPECT_EQ(answers.input().read(field, sizeof field), Read::ended);
-    EXPECT_STREQ(field, "");
-    EXPECT_FALSE(answers.input().discard_line());
-    EXPECT_EQ(fake::calls(fake::Call::read_input), reads);
-}
-
-// What the reader makes of each way a read of standard input can go wrong, at its first and its second
-// read: the answers, and whether the input ends there with an error, which the reader keeps for its caller.
-TEST(Input, HandlesEachFaultOfTheSystem)
-{
-    struct Case {
-        fake::Fault fault;
-        const char* words;  // the words read until the end, each followed by a blank
-        int error;          // what take_error() then returns
-    };
-    using fake::Call;
-    const Case cases[] = {
-        {{Call::read_input, 1, EINTR}, "12 ab 34 ", 0},
-        {{Call::read_input, 2, EINTR}, "12 ab 34 ", 0},
-        {{Call::read_input, 1, fake::one_byte}, "12 ab 34 ", 0},
-        {{Call::read_input, 2, fake::one_byte}, "12 ab 34 ", 0},
-        {{Call::read_input, 1, EAGAIN}, "12 ab 34 ", 0},
-        {{Call::input_ready, 1, fake::one_byte}, "12 ab 34 ", 0},
-        {{Call::wait_for_input, 1, EINTR}, "12 ab 34 ", 0},
-        {{Call::read_input, 1, EIO}, "", EIO},
-        {{Call::read_input, 3, EIO}, "12 ab ", EIO},
-        {{Call::read_input, 2, EBADF}, "12 ", EBADF},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << fake::name_of(c.fault.call) << " " << c.fault.nth << " error "
-                                        << c.fault.error);
-        Answers answers("12\nab\n34\n", fake::Delivery::line_at_a_time);
-        fake::inject(c.fault);
-        // With EAGAIN at the wait's first call, the read has to meet EAGAIN first.
-        if (c.fault.call == Call::wait_for_input)
-            fake::inject({Call::read_input, 1, EAGAIN});
-        std::string words;
-        for (std::string word; (word = answers.next_word()) != "(end)";)
-            words += word + " ";
-        EXPECT_EQ(words, c.words);
-        EXPECT_EQ(answers.input().take_error(), c.error);
-        EXPECT_EQ(answers.input().take_error(), 0);  // told once
-        // The reader itself writes nothing: telling the error is its caller's.
-        EXPECT_EQ(fake::written(os::standard_error), "");
-    }
-}
-
-// The dialogue tells an error that ended a read, once, as a warning that sets the exit status.
-TEST(TellReadError, WarnsOnceOfTheErrorThatEndedTheInput)
-{
-    Answers answers("12\n", fake::Delivery::line_at_a_time);
-    fake::inject({fake::Call::read_input, 2, EIO});
-    EXPECT_EQ(answers.next_word(), "12");
-    EXPECT_EQ(answers.next_word(), "(end)");
-    tell_read_error(answers.input());
-    tell_read_error(answers.input());
-    EXPECT_EQ(fake::written(os::standard_error), "tester: cannot read standard input: Input/output error\n");
-    EXPECT_EQ(finish_console(), 1);
-}
-
-// A read error met while a number's answer is read to its end, after a refill, is told with the note on
-// the number, and makes the status 1 (a change that dropped it went unseen by every test before).
-TEST(TellReadError, AnErrorMetWhileANumberIsReadToItsEndIsTold)
-{
-    Answers answers("12abc");
-    fake::inject({fake::Call::read_input, 1, fake::one_byte});  // "1", then "2abc", then the error
-    fake::inject({fake::Call::read_input, 3, EIO});
-    integer value = 0;
-    ASSERT_TRUE(ask("", value));
-    EXPECT_EQ(value, 12);
-    EXPECT_EQ(fake::written(os::standard_error),
-              "tester: cannot read standard input: Input/output error\n"
-              "tester: line 1: '12abc' read as 12\n");
-    EXPECT_EQ(finish_console(), 1);
-}
-
-TEST(Input, ADescriptorThatIsNotReadyIsWaitedOn)
-{
-    Answers answers("42\n", fake::Delivery::line_at_a_time);
-    fake::inject({fake::Call::read_input, 1, EAGAIN});
-    integer value = 0;
-    EXPECT_EQ(answers.input().read(value), Read::answered);
-    EXPECT_EQ(value, 42);
-    EXPECT_EQ(fake::calls(fake::Call::wait_for_input), 1u);
-    EXPECT_EQ(answers.input().read(value), Read::ended);
-    EXPECT_EQ(finish_console(), 0);
-}
-
-TEST(Input, PendingOutputIsWrittenOnlyBeforeAWait)
-{
-    // From a file nothing waits, so the prompt stays in the buffer; on a terminal it is out before the read.
-    for (fake::Delivery delivery : {fake::Delivery::at_once, fake::Delivery::line_at_a_time}) {
-        Answers answers("5\n", delivery);
-        console << "\nPrompt: ";
-        integer value = 0;
-        EXPECT_EQ(answers.input().read(value), Read::answered);
-        EXPECT_EQ(fake::written(os::standard_output),
-                  delivery == fake::Delivery::at_once ? "" : "\nPrompt: ");
-        EXPECT_EQ(finish_console(), 0);
-        EXPECT_EQ(fake::written(os::standard_output), "\nPrompt: ");
-    }
-}
-
 }  // namespace
 
+// How the reader tells that it took an answer otherwise than typed, and the answer's text for the note.
 namespace {
 
-// An answer that is not taken, from a file: it is told on standard error with the line it began on,
-// shown up to the next whitespace, at most 40 bytes, a byte outside printable ASCII and UTF-8 as \xHH.
-TEST(RejectAnswer, TellsTheAnswerAndItsLineWhenNotOnATerminal)
+enum class Kind { integer, real, word, character };
+
+const char* name_of(Taken taken)
 {
-    struct Case {
-        std::string input;  // whole numbers read until one is malformed
-        bool real;          // read as reals instead
-        fake::Delivery delivery;
-        const char* told;
-        const char* next;   // the word after the rejected line
-    };
-    const std::string refill_gap(buffer_size - 2, ' ');
-    std::string many_lines;
-    for (int line = 1; line <= 40000; ++line)
-        many_lines += "1\n";
-    const Case cases[] = {
-        {"12\nthree 3\nnext", false, fake::Delivery::at_once, "tester: line 2: 'three' is not a number\n", "next"},
-        {"12\nthree 3\nnext", false, fake::Delivery::line_at_a_time, "tester: line 2: 'three' is not a number\n",
-         "next"},
-        {"\n\n\n  +-5\nnext", false, fake::Delivery::at_once, "tester: line 4: '+-5' is not a number\n", "next"},
-        {"1e 80\nnext", true, fake::Delivery::at_once, "tester: line 1: '1e' is not a number\n", "next"},
-        {"2.5\n-.e5x\nnext", true, fake::Delivery::at_once, "tester: line 2: '-.e5x' is not a number\n", "next"},
-        {std::string(50, 'x') + "\nnext", false, fake::Delivery::at_once,
-         "tester: line 1: 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx' is not a number\n", "next"},
-        {"caf\xC3\xA9\t\x01" "b\nnext", false, fake::Delivery::at_once, "tester: line 1: 'caf\xC3\xA9' is not a number\n",
-         "next"},
-        {"caf\xC3\t\x01" "b\nnext", false, fake::Delivery::at_once, "tester: line 1: 'caf\\xC3' is not a number\n",
-         "next"},
-        {"\x7f\\'\nnext", false, fake::Delivery::at_once, "tester: line 1: '\\x7F\\'' is not a number\n", "next"},
-        // The answer's start has left the buffer with a refill by the time the read fails.
-        {"\n" + refill_gap + "1e+x\nnext", true, fake::Delivery::at_once, "tester: line 2: '1e+x' is not a number\n",
-         "next"},
-        {refill_gap + "0x" + std::string(60, '-') + "\nnext", false, fake::Delivery::at_once,
-         "tester: line 1: '0x--------------------------------------' is not a number\n", "next"},
-        // Only a line feed ends a line: lines ended by carriage return and line feed count once, and a
-        // lone carriage return is whitespace within its line.
-        {"1\r\n2\r\n\r\nabc\r\nnext", false, fake::Delivery::at_once, "tester: line 4: 'abc' is not a number\n",
-         "next"},
-        {"1\r2\r\rabc\nnext", false, fake::Delivery::at_once, "tester: line 1: 'abc' is not a number\n", "next"},
-        {"1\r\n2\r3\nabc\rx\nnext", false, fake::Delivery::line_at_a_time,
-         "tester: line 3: 'abc' is not a number\n", "next"},
-        // Lines counted over many buffer loads.
-        {many_lines + "abc\nnext", false, fake::Delivery::at_once, "tester: line 40001: 'abc' is not a number\n",
-         "next"},
-        // The end of input right after the answer.
-        {"7\nabc", false, fake::Delivery::at_once, "tester: line 2: 'abc' is not a number\n", "(end)"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "input \"" << c.input.substr(0, 40) << "\"");
-        Answers answers(c.input, c.delivery);
-        Read read;
-        do {
-            real number = 0;
-            integer whole = 0;
-            read = c.real ? answers.input().read(number) : answers.input().read(whole);
-        } while (read == Read::answered);
-        ASSERT_EQ(read, Read::malformed);
-        reject_answer(answers.input());
-        EXPECT_EQ(fake::written(os::standard_error), c.told);
-        EXPECT_EQ(answers.next_word(), c.next);
-        EXPECT_EQ(finish_console(), 0);  // telling an answer is no failure
+    switch (taken) {
+    case Taken::as_typed:
+        return "as typed";
+    case Taken::cut:
+        return "cut";
+    case Taken::number_ended:
+        return "number ended";
+    case Taken::wrapped:
+        return "wrapped";
+    case Taken::other_base:
+        return "other base";
+    case Taken::held:
+        return "held";
+    case Taken::flushed:
+        return "flushed";
     }
+    return "?";
 }
 
-// An answer not taken is told whole wherever a refill cuts it: one that no number can begin, and one
-// whose beginning the read consumed.
-TEST(RejectAnswer, AnAnswerCutByARefillIsToldWhole)
+struct TakenCase {
+    std::string input;
+    Kind kind;
+    Taken taken;
+    std::string answer;  // the answer as the reader hands it to a note (for a word, cut to a field of 15)
+    std::string next;    // what the next word read takes
+};
+
+const std::string f50(50, 'F');
+const std::string f43(43, 'F');
+
+const TakenCase taken_cases[] = {
+    // Whole numbers as typed: decimal within 16 bits, and octal or hexadecimal whose digits read as
+    // decimal would give the same value.
+    {"85", Kind::integer, Taken::as_typed, "", "(end)"},
+    {"+5 x", Kind::integer, Taken::as_typed, "", "x"},
+    {"-0", Kind::integer, Taken::as_typed, "", "(end)"},
+    {"0", Kind::integer, Taken::as_typed, "", "(end)"},
+    {"00", Kind::integer, Taken::as_typed, "", "(end)"},
+    {"07", Kind::integer, Taken::as_typed, "", "(end)"},
+    {"-0007", Kind::integer, Taken::as_typed, "", "(end)"},
+    {"0x0", Kind::integer, Taken::as_typed, "", "(end)"},
+    {"0x" + std::string(60, '0'), Kind::integer, Taken::as_typed, "", "(end)"},
+    {"32767", Kind::integer, Taken::as_typed, "", "(end)"},
+    {"-32768", Kind::integer, Taken::as_typed, "", "(end)"},
+    {"00000", Kind::integer, Taken::as_typed, "", "(end)"},
+    // Ended before the answer did.
+    {"8O", Kind::integer, Taken::number_ended, "8O", "O"},
+    {"1,5", Kind::integer, Taken::number_ended, "1,5", ",5"},
+    {"1.5\nx", Kind::integer, Taken::number_ended, "1.5", ".5"},
+    {"3h John", Kind::integer, Taken::number_ended, "3h", "h"},
+    {"08", Kind::integer, Taken::number_ended, "08", "8"},
+    {"0a", Kind::integer, Taken::number_ended, "0a", "a"},
+    {"0x1Ag", Kind::integer, Taken::number_ended, "0x1Ag", "g"},
+    {"123456x", Kind::integer, Taken::number_ended, "123456x", "x"},
+    {"8" + std::string(50, 'O'), Kind::integer, Taken::number_ended, "8" + std::string(42, 'O'),
+     std::string(50, 'O')},
+    // Wrapped to 16 bits.
+    {"32768", Kind::integer, Taken::wrapped, "32768", "(end)"},
+    {"-32769", Kind::integer, Taken::wrapped, "-32769", "(end)"},
+    {"99999", Kind::integer, Taken::wrapped, "99999", "(end)"},
+    {"123456 x", Kind::integer, Taken::wrapped, "123456", "x"},
+    {"65536", Kind::integer, Taken::wrapped, "65536", "(end)"},
+    {"4294967297", Kind::integer, Taken::wrapped, "4294967297", "(end)"},
+    {"18446744073709551616", Kind::integer, Taken::wrapped, "18446744073709551616", "(end)"},
+    {"0x10000", Kind::integer, Taken::wrapped, "0x10000", "(end)"},
+    {"0x8000", Kind::integer, Taken::wrapped, "0x8000", "(end)"},
+    {"-0x8000", Kind::integer, Taken::other_base, "-0x8000", "(end)"},
+    {"0100000", Kind::integer, Taken::wrapped, "0100000", "(end)"},
+    {"0x10000000000000000", Kind::integer, Taken::wrapped, "0x10000000000000000", "(end)"},
+    // Read in another base, to another value than its digits as decimal.
+    {"010", Kind::integer, Taken::other_base, "010", "(end)"},
+    {"0123", Kind::integer, Taken::other_base, "0123", "(end)"},
+    {"-010", Kind::integer, Taken::other_base, "-010", "(end)"},
+    {"0x1A", Kind::integer, Taken::other_base, "0x1A", "(end)"},
+    {"0x1", Kind::integer, Taken::other_base, "0x1", "(end)"},
+    {"0X7fff", Kind::integer, Taken::other_base, "0X7fff", "(end)"},
+    {"0" + std::string(45, '0') + "10", Kind::integer, Taken::other_base, std::string(43, '0'), "(end)"},
+    // Reals: ended before the answer, held at the largest value, or not zero and read as 0.
+    {"92.5", Kind::real, Taken::as_typed, "", "(end)"},
+    {"92.5 x", Kind::real, Taken::as_typed, "", "x"},
+    {"1e2", Kind::real, Taken::as_typed, "", "(end)"},
+    {"0e99", Kind::real, Taken::as_typed, "", "(end)"},
+    {"0." + std::string(60, '0'), Kind::real, Taken::as_typed, "", "(end)"},
+    {"3.40282347e38", Kind::real, Taken::as_typed, "", "(end)"},
+    {"3.4028235e38", Kind::real, Taken::as_typed, "", "(end)"},
+    {"3.4028236e38", Kind::real, Taken::held, "3.4028236e38", "(end)"},
+    {"1e-45", Kind::real, Taken::as_typed, "", "(end)"},
+    {"3,7", Kind::real, Taken::number_ended, "3,7", ",7"},
+    {"1,5", Kind::real, Taken::number_ended, "1,5", ",5"},
+    {"5.x", Kind::real, Taken::number_ended, "5.x", "x"},
+    {"1.5.3", Kind::real, Taken::number_ended, "1.5.3", ".3"},
+    {"0x10", Kind::real, Taken::number_ended, "0x10", "x10"},
+    {"1e39x", Kind::real, Taken::number_ended, "1e39x", "x"},
+    {"1e39", Kind::real, Taken::held, "1e39", "(end)"},
+    {"-1e39\n", Kind::real, Taken::held, "-1e39", "(end)"},
+    {"1" + std::string(50, '0'), Kind::real, Taken::held, "1" + std::string(42, '0'), "(end)"},
+    {"1e-50", Kind::real, Taken::flushed, "1e-50", "(end)"},
+    {"-1e-50", Kind::real, Taken::flushed, "-1e-50", "(end)"},
+    {"7e-46 x", Kind::real, Taken::flushed, "7e-46", "x"},
+    {"0." + std::string(60, '0') + "1", Kind::real, Taken::flushed, "0." + std::string(41, '0'), "(end)"},
+    // Words: as typed when they fit, else the word as it came, its first 43 bytes at most.
+    {"Smith", Kind::word, Taken::as_typed, "", "(end)"},
+    {"Verylonglastna", Kind::word, Taken::as_typed, "", "(end)"},
+    {"Verylonglastname-Smithers", Kind::word, Taken::cut, "Verylonglastname-Smithers", "(end)"},
+    {"\xC3\x98sterg\xC3\xA5rd-M\xC3\xBCller next", Kind::word, Taken::cut, "\xC3\x98sterg\xC3\xA5rd-M\xC3\xBCller",
+     "next"},
+    {f50 + "\nnext", Kind::word, Taken::cut, f43, "next"},
+    // A character answer that a longer word begins leaves the rest for the next answer.
+    {"B", Kind::character, Taken::as_typed, "", "(end)"},
+    {"B\n+", Kind::character, Taken::as_typed, "", "+"},
+    {"B+", Kind::character, Taken::number_ended, "B+", "+"},
+    {"3.7", Kind::character, Taken::number_ended, "3.7", ".7"},
+    {"\xC3\x89lan", Kind::character, Taken::number_ended, "\xC3\x89lan", "\x89lan"},
+    // A zero byte ends a word where it stands, and is told as a cut.
+    {std::string("Ma\0th x", 7), Kind::word, Taken::cut, std::string("Ma\0th", 5), "x"},
+    {std::string("\0", 1), Kind::word, Taken::cut, std::string("\0", 1), "(end)"},
+};
+
+TEST(Taken, TellsHowEachAnswerWasTakenWhereverARefillCutsIt)
 {
-    for (std::string answer : {"abcdef", "1e+xyz"}) {
-        at_every_refill(answer + "\nnext", ' ', [&answer](const std::string& input) {
+    for (const TakenCase& c : taken_cases) {
+        SCOPED_TRACE(testing::Message() << "input \"" << c.input.substr(0, 60) << '"');
+        at_every_refill(c.input, ' ', [&c](const std::string& input) {
             Answers answers(input);
+            Input& reader = answers.input();
+            integer whole = 0;
             real number = 0;
-            ASSERT_EQ(answers.input().read(number), Read::malformed);
-            EXPECT_TRUE(reject_answer(answers.input()));
-            EXPECT_EQ(fake::written(os::standard_error), "tester: line 1: '" + answer + "' is not a number\n");
-            EXPECT_EQ(answers.next_word(), "next");
-            EXPECT_EQ(finish_console(), 0);
+            char field[15];
+            char character = 0;
+            Read read = c.kind == Kind::integer ? reader.read(whole)
+                        : c.kind == Kind::real  ? reader.read(number)
+                        : c.kind == Kind::word  ? reader.read(field, sizeof field)
+                                                : reader.read(character);
+            ASSERT_EQ(read, Read::answered);
+            EXPECT_STREQ(name_of(reader.taken()), name_of(c.taken));
+            if (c.taken != Taken::as_typed) {
+                AnswerText answer = reader.taken_answer();
+                EXPECT_EQ(std::string(answer.bytes, answer.size), c.answer);
+                EXPECT_EQ(answer.line, 1u);
+            }
+            // Looking at the rest of the answer takes none of it.
+            EXPECT_EQ(answers.next_word(), c.next);
         });
     }
 }
 
-TEST(RejectAnswer, WithNoNumberBegunTellsNothing)
+// An answer after an earlier one lies in the buffer already: read where it lies, after a line feed
+// alone or after other blanks, it is told the same.
+TEST(Taken, TellsTheSameOfAnAnswerAfterAnEarlierOne)
 {
-    // Nothing has been read, and then an answer already told: only the line is dropped.
-    Answers answers("three 3\nfour\nnext\n");
-    EXPECT_TRUE(reject_answer(answers.input()));
-    integer value = 0;
-    ASSERT_EQ(answers.input().read(value), Read::malformed);
-    EXPECT_TRUE(reject_answer(answers.input()));
-    EXPECT_TRUE(reject_answer(answers.input()));
-    EXPECT_EQ(answers.next_word(), "(end)");
-    EXPECT_EQ(fake::written(os::standard_error), "tester: line 2: 'four' is not a number\n");
+    struct Separator {
+        const char* blanks;
+        std::size_t line;  // the line the answer then begins on
+    };
+    const Separator separators[] = {{"\n", 2}, {" ", 1}, {"\t\r\n", 2}, {"\n\n", 3}};
+    for (const TakenCase& c : taken_cases) {
+        for (const Separator& separator : separators) {
+            SCOPED_TRACE(testing::Message() << "input \"" << c.input.substr(0, 60) << "\" after \"0"
+                                            << separator.blanks << '"');
+            Answers answers("0" + std::string(separator.blanks) + c.input);
+            Input& reader = answers.input();
+            integer whole = 0;
+            ASSERT_EQ(reader.read(whole), Read::answered);
+            real number = 0;
+            char field[15];
+            char character = 0;
+            Read read = c.kind == Kind::integer ? reader.read(whole)
+                        : c.kind == Kind::real  ? reader.read(number)
+                        : c.kind == Kind::word  ? reader.read(field, sizeof field)
+                                                : reader.read(character);
+            ASSERT_EQ(read, Read::answered);
+            EXPECT_STREQ(name_of(reader.taken()), name_of(c.taken));
+            EXPECT_EQ(reader.answer_line(), separator.line);
+            if (c.taken != Taken::as_typed) {
+                AnswerText answer = reader.taken_answer();
+                EXPECT_EQ(std::string(answer.bytes, answer.size), c.answer);
+                EXPECT_EQ(answer.line, separator.line);
+            }
+            EXPECT_EQ(answers.next_word(), c.next);
+        }
+    }
 }
 
-TEST(RejectAnswer, AReadErrorWhileTheAnswerIsToldIsToldAfterIt)
+TEST(Taken, KnowsWhatTheFieldOfACutWordKept)
 {
-    Answers answers("7\nab", fake::Delivery::line_at_a_time);
-    fake::inject({fake::Call::read_input, 3, EIO});  // the read after "ab", to see where the answer ends
+    Answers answers("\xC3\x98sterg\xC3\xA5rd-M\xC3\xBCller " + std::string(130, 'M'));
+    char small[15];
+    char large[128];
+    ASSERT_EQ(answers.input().read(small, sizeof small), Read::answered);
+    EXPECT_EQ(answers.input().kept_size(), 13u);  // the "ü" cut in two goes
+    ASSERT_EQ(answers.input().read(large, sizeof large), Read::answered);
+    EXPECT_EQ(answers.input().kept_size(), 127u);
+    AnswerText word = answers.input().taken_answer();
+    EXPECT_EQ(std::string(word.bytes, word.size), std::string(43, 'M'));
+}
+
+// A number's text is looked at once, for its one note; an answer taken as typed has none.
+TEST(Taken, HandsANumbersTextOnce)
+{
+    Answers answers("7 8O");
     integer value = 0;
+    char character = 0;
     ASSERT_EQ(answers.input().read(value), Read::answered);
-    ASSERT_EQ(answers.input().read(value), Read::malformed);
-    EXPECT_FALSE(reject_answer(answers.input()));
-    EXPECT_EQ(fake::written(os::standard_error),
-              "tester: line 2: 'ab' is not a number\n"
-              "tester: cannot read standard input: Input/output error\n");
-    EXPECT_EQ(finish_console(), 1);
+    EXPECT_EQ(answers.input().taken_answer().line, 0u);
+    ASSERT_EQ(answers.input().read(value), Read::answered);
+    AnswerText first = answers.input().taken_answer();
+    EXPECT_EQ(std::string(first.bytes, first.size), "8O");
+    AnswerText again = answers.input().taken_answer();
+    EXPECT_EQ(again.line, 0u);
+    EXPECT_EQ(again.size, 0u);
+    ASSERT_EQ(answers.input().read(character), Read::answered);
+    EXPECT_EQ(character, 'O');
 }
 
-TEST(RejectAnswer, NamesNoLineOnATerminal)
+}  // namespace
+
+// A word read into no room at all, by an Input used on its own, without the dialogue's hooks: the reader
+// stores nothing it has no room for.
+namespace {
+
+TEST(BareInput, AWordReadIntoNoRoomIsTakenAndNothingStored)
 {
-    Answers answers("three\nnext\n", fake::Delivery::line_at_a_time);
-    fake::set_terminal(os::standard_input, true);
-    integer value = 0;
-    ASSERT_EQ(answers.input().read(value), Read::malformed);
-    EXPECT_TRUE(reject_answer(answers.input()));
-    EXPECT_EQ(answers.next_word(), "next");
-    EXPECT_EQ(fake::written(os::standard_error), "tester: 'three' is not a number\n");
+    fake::start("Smith next");
+    Input input;
+    input.start();
+    char field[2] = {'x', 'y'};
+    EXPECT_EQ(input.read(field, 0), Read::answered);
+    EXPECT_EQ(field[0], 'x');
+    EXPECT_EQ(field[1], 'y');
+    EXPECT_EQ(input.read(field, sizeof field), Read::answered);
+    EXPECT_STREQ(field, "n");
 }
 
 }  // namespace

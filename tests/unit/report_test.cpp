@@ -1,12 +1,21 @@
 #include "report.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "buffer_size.h"
 #include "console.h"
 #include "dialogue.h"
 #include "fake_system.h"
+#include "fresh_console.h"
 
 namespace {
+
+using fake::Call;
 
 // The reports share one buffer made with the program: a second report while one is open is refused, and
 // the first keeps every byte.
@@ -17,11 +26,14 @@ TEST(Report, ASecondWhileOneIsOpenIsRefusedAndTheFirstKeepsItsRows)
     {
         Report first{"first.txt"};
         first << "\nrow 1";
+        first.end_row();
         {
             Report second{"second.txt"};
             second << "\nsecond's row";
+            second.end_row();
         }
         first << "\nrow 2";
+        first.end_row();
     }
     EXPECT_EQ(fake::file("first.txt"), "\r\nrow 1\r\nrow 2");
     EXPECT_EQ(fake::file("second.txt"), std::nullopt);
@@ -34,6 +46,7 @@ TEST(Report, ASecondWhileOneIsOpenIsRefusedAndTheFirstKeepsItsRows)
     {
         Report next{"next.txt"};
         next << "\nrow";
+        next.end_row();
     }
     EXPECT_EQ(fake::file("next.txt"), "\r\nrow");
     EXPECT_EQ(finish_console(), 0);
@@ -48,10 +61,177 @@ TEST(Report, RemovedWhileWrittenIsToldAtItsClose)
     {
         Report report{"report.txt"};
         report << "\nrow";
+        report.end_row();
         EXPECT_EQ(fake::written(os::standard_error), "");
     }
     EXPECT_EQ(fake::written(os::standard_error), "tester: report.txt was removed while it was written\n");
     EXPECT_EQ(finish_console(), 1);
+}
+
+TEST_F(OutputTest, ReportStoresEachLineFeedAsCarriageReturnAndLineFeed)
+{
+    {
+        Report otpt{"report.txt"};
+        otpt << "\nStudent Name\tClass" << "\n" << "Smith, John" << '\n' << '\n' << integer{-5} << "\t"
+             << real{85.5f};
+        otpt.end_row();
+    }
+    EXPECT_EQ(fake::file("report.txt"), "\r\nStudent Name\tClass\r\nSmith, John\r\n\r\n-5\t85.5");
+    EXPECT_EQ(finish_console(), 0);
+}
+
+// An earlier report is emptied with the first finished row, and not before: a run that finishes none
+// leaves it as it was, and one where there was none creates none.
+TEST_F(OutputTest, ReportEmptiesAnEarlierOneWithTheFirstRow)
+{
+    fake::put_file("report.txt", "an earlier run's rows, longer than what follows");
+    {
+        Report otpt{"report.txt"};
+        otpt << "\nheader";
+        flush_output();
+        EXPECT_EQ(fake::file("report.txt"), "an earlier run's rows, longer than what follows");
+        otpt << "\nnew";
+        otpt.end_row();
+    }
+    EXPECT_EQ(fake::file("report.txt"), "\r\nheader\r\nnew");
+    EXPECT_EQ(finish_console(), 0);
+}
+
+TEST_F(OutputTest, ReportWithNoRowFinishedIsLeftAsItWas)
+{
+    for (bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "an earlier report" : "none");
+        fake::start("");
+        if (earlier)
+            fake::put_file("report.txt", "an earlier run's rows");
+        start_console("tester");
+        {
+            Report otpt{"report.txt"};
+            otpt << "\nheader\nunfinished";
+            console << "\nthe console";
+        }
+        EXPECT_EQ(finish_console(), 0);
+        EXPECT_EQ(fake::file("report.txt"), earlier ? std::optional<std::string>("an earlier run's rows") : std::nullopt);
+        EXPECT_EQ(fake::written(os::standard_output), "\nthe console");
+    }
+}
+
+TEST_F(OutputTest, ReportKeepsLongOutputWholeAcrossItsBuffer)
+{
+    std::string expected;
+    {
+        Report otpt{"report.txt"};
+        for (int row = 0; row < 20000; ++row) {
+            otpt << "\nrow\t" << static_cast<integer>(row);
+            otpt.end_row();
+            expected += "\r\nrow\t" + std::to_string(row);
+        }
+    }
+    EXPECT_EQ(fake::file("report.txt"), expected);
+    // Written in whole buffers, not a write per row.
+    EXPECT_LT(fake::calls(Call::write), expected.size() / (buffer_size / 2));
+}
+
+// A report that cannot be made as the run starts is told then, and tried once more with the first row:
+// made then, it is told made after all and the status is 0; else nothing more is told, and the status is 1.
+// Where standard error is a terminal, a report not written whole is told again after the closing lines.
+TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
+{
+    struct Case {
+        const char* label;
+        std::vector<fake::Fault> faults;
+        bool terminal;
+        const char* err;
+        int status;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"made after all", {{Call::create_report, 1, EACCES}}, false,
+         "tester: cannot create report.txt: Permission denied\n"
+         "tester: report.txt created after all; it holds every row of this run\n",
+         0, "\r\nrow one\r\nrow two"},
+        {"its folder refused, then made", {{Call::create_report, 2, EROFS}}, false,
+         "tester: cannot create report.txt: Read-only file system\n"
+         "tester: report.txt created after all; it holds every row of this run\n",
+         0, "\r\nrow one\r\nrow two"},
+        {"not made then either", {{Call::create_report, 1, EACCES}, {Call::create_report, 2, EACCES}}, false,
+         "tester: cannot create report.txt: Permission denied\n", 1, nullptr},
+        {"not made, at a terminal", {{Call::create_report, 1, EACCES}, {Call::create_report, 2, EACCES}}, true,
+         "tester: cannot create report.txt: Permission denied\n"
+         "tester: report.txt was not written whole: Permission denied\n",
+         1, nullptr},
+        {"a write failed during the run, at a terminal", {{Call::write, 1, ENOSPC}}, true,
+         "tester: cannot write report.txt: No space left on device\n"
+         "tester: report.txt was not written whole: No space left on device\n",
+         1, ""},
+        {"a failure first met at its close, at a terminal", {{Call::close_report, 1, EIO}}, true,
+         "tester: cannot write report.txt: Input/output error\n", 1, "\r\nrow one\r\nrow two"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fake::start("");
+        fake::set_terminal(os::standard_error, c.terminal);
+        for (const fake::Fault& fault : c.faults)
+            fake::inject(fault);
+        start_console("tester");
+        {
+            Report otpt{"report.txt"};
+            otpt << "\nrow one";
+            otpt.end_row();
+            flush_output();
+            otpt << "\nrow two";
+            otpt.end_row();
+            console << "\nclosing lines";
+        }
+        EXPECT_EQ(finish_console(), c.status);
+        EXPECT_EQ(fake::written(os::standard_error), c.err);
+        EXPECT_EQ(fake::written(os::standard_output), "\nclosing lines");
+        if (c.report)
+            EXPECT_EQ(fake::file("report.txt"), c.report);
+        else
+            EXPECT_EQ(fake::file("report.txt"), std::nullopt);
+    }
+}
+
+// A report held back until its first row has only its buffer: more than it holds before the first row is
+// a failure, told, rather than bytes lost untold (no program writes that much before a row).
+TEST_F(OutputTest, AReportHeldBackPastItsBufferFails)
+{
+    {
+        Report otpt{"report.txt"};
+        otpt << std::string(buffer_size, 'h') << "\nrow";
+        otpt.end_row();
+    }
+    EXPECT_EQ(finish_console(), 1);
+    EXPECT_EQ(fake::written(os::standard_error), "tester: cannot write report.txt: No buffer space available\n");
+    EXPECT_EQ(fake::file("report.txt"), "");
+}
+
+// A report that a standard stream goes to or comes from is never opened for writing: told as the run
+// starts, and again with the first row, where it still is one, nothing more; the status is 1.
+TEST_F(OutputTest, AReportThatIsAStandardStreamIsRefused)
+{
+    const std::pair<int, const char*> streams[] = {
+        {os::error_standard_output, "standard output goes to it"},
+        {os::error_standard_error, "standard error goes to it"},
+        {os::error_standard_input, "standard input comes from it"},
+    };
+    for (auto [stream, words] : streams) {
+        SCOPED_TRACE(words);
+        fake::start("");
+        fake::put_file("report.txt", "what the stream holds");
+        fake::set_report_standard(stream);
+        start_console("tester");
+        {
+            Report otpt{"report.txt"};
+            otpt << "\nrow";
+            otpt.end_row();
+        }
+        EXPECT_EQ(finish_console(), 1);
+        EXPECT_EQ(fake::written(os::standard_error), std::string("tester: cannot create report.txt: ") + words + "\n");
+        EXPECT_EQ(fake::file("report.txt"), "what the stream holds");
+        EXPECT_EQ(fake::calls(Call::create_report), 0u);
+    }
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ A case is a directory holding:
                         open while the case runs: that run is given the answers of `held-input` with its
                         standard input left open, and the case starts once it waits for more; then its
                         input ends, and the report the case checks is the one that run wrote
+  report-is   one word, the standard stream that the report's own file is when the program starts:
+              stdout    its standard output goes to that file (made empty first, as a shell's > makes it)
+              stderr    its standard error goes to that file
+              stdin     its standard input comes from that file, which holds the case's input
+              (the case's REPORT file is then what that file holds afterwards)
   closed      the standard descriptors (0, 1, 2) the program is started without, one a line (a program
               built for Windows: the standard handles, left out by the launcher START_WITHOUT names)
   held-elsewhere  for report_in_use.py only: how many milliseconds another program holds the report open
@@ -217,11 +222,33 @@ def run(program, case, report, work, timeout=20, emulator=(), limited=None, befo
     holder = None
     if read_file(os.path.join(case, "setup"), b"").decode().strip() == "held":
         holder = start_holder([*emulator, os.path.abspath(program)], case, work, report)
+    streams = {"input": stdin, "stdout": subprocess.PIPE,
+               "stderr": subprocess.STDOUT if interleaved else subprocess.PIPE}
+    report_is = read_file(os.path.join(case, "report-is"), b"").decode().strip()
+    opened = None
+    if report_is:
+        target = os.path.join(work, report)
+        if report_is == "stdin":
+            with open(target, "wb") as f:
+                f.write(stdin)
+            opened = open(target, "rb")
+            del streams["input"]
+        elif report_is in ("stdout", "stderr"):
+            opened = open(target, "wb")
+        else:
+            raise ValueError(f"{case}: unknown report-is {report_is!r}")
+        streams[report_is] = opened
     try:
-        return run_started(command, emulator, input=stdin, cwd=work, stdout=subprocess.PIPE,
-                           stderr=subprocess.STDOUT if interleaved else subprocess.PIPE, timeout=timeout,
-                           preexec_fn=start_child if closed or limited else None)
+        run = run_started(command, emulator, cwd=work, timeout=timeout,
+                          preexec_fn=start_child if closed or limited else None, **streams)
+        # What went to the report's own file came back through no pipe.
+        for name in ("stdout", "stderr"):
+            if getattr(run, name) is None:
+                setattr(run, name, b"")
+        return run
     finally:
+        if opened is not None:
+            opened.close()
         if holder is not None:
             end_holder(holder)
 

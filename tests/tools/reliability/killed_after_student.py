@@ -6,11 +6,11 @@ The program runs under a pseudo-terminal, in a directory holding the report of a
 case's answers are typed one line at a time, each once the program waits for it; they are not echoed, so
 the screen holds only what the program wrote. For i = 0, 1, ... up to the number of students, a run is
 killed at the i-th time the screen ends with FOLLOWING_PROMPT while the program waits (i = 0: at its first
-question), and its report must then be the case's report cut after the header and i rows. Killed before
-any student is finished, a program that makes its report at its start leaves only the header; with
---made-at-first-row, one that makes it with the first finished row leaves the earlier report untouched.
+question), and its report must then be the case's report cut after the header and i rows; killed before
+any student is finished, the program, which makes its report with the first finished row, leaves the
+earlier report untouched.
 
-Usage: killed_after_student.py [--made-at-first-row] PROGRAM CASE_DIR REPORT_NAME FOLLOWING_PROMPT
+Usage: killed_after_student.py PROGRAM CASE_DIR REPORT_NAME FOLLOWING_PROMPT
 """
 import os
 import signal
@@ -57,9 +57,6 @@ def report_killed_at(program, answers, report, following, students):
 
 def main():
     arguments = sys.argv[1:]
-    made_at_first_row = arguments[:1] == ["--made-at-first-row"]
-    if made_at_first_row:
-        arguments = arguments[1:]
     program, case, report = os.path.abspath(arguments[0]), arguments[1], arguments[2]
     following = arguments[3].encode()
     answers = cases.case_file(case, "input").splitlines(keepends=True)
@@ -70,7 +67,7 @@ def main():
     failures = 0
     for finished in range(students + 1):
         kept, screen = report_killed_at(program, answers, report, following, finished)
-        expected = EARLIER_REPORT if made_at_first_row and finished == 0 else b"\r\n".join(lines[:3 + finished])
+        expected = EARLIER_REPORT if finished == 0 else b"\r\n".join(lines[:3 + finished])
         if not expected_stdout.startswith(screen):
             print(f"killed after {finished} students: the screen is not the case's output so far: {screen[-200:]!r}")
             failures += 1

@@ -7,15 +7,12 @@ it.
 
 At each wait and at the end, the screen with the warning and the notes on the answers taken out must be
 the case's standard output so far (at the end: all of it), and the warning must come after the welcome
-lines (the opening: the case's output up to the line of its first prompt). The warning starts a line of
-its own. With
---before-first-prompt, the program creates its report before it asks anything: the screen at the first
-wait must then be the opening, a line feed that ends its last line, the warning and the first prompt, in
-that order. Without it, the report is created right after an answer was typed, whose Enter has ended the
-line already: the warning follows the prompt's text with no line feed of its own (the terminal does not
-echo here, so the typed answer is not on the screen).
+lines (the opening: the case's output up to the line of its first prompt). The program looks at its
+report before it asks anything: the screen at the first wait must be the opening, a line feed that ends
+its last line, the warning and the first prompt, in that order. After the closing lines, on a line of its
+own, the report is told once more: "PROGRAM: REPORT was not written whole: Is a directory".
 
-Usage: warning_on_terminal.py PROGRAM CASE_DIR REPORT_NAME [--before-first-prompt]
+Usage: warning_on_terminal.py PROGRAM CASE_DIR REPORT_NAME
 """
 import os
 import sys
@@ -70,12 +67,12 @@ def check(screen, warning, expected, opening, whole, label):
 
 def main():
     program, case, report = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
-    before_first_prompt = sys.argv[4:] == ["--before-first-prompt"]
     answers = cases.case_file(case, "input").splitlines(keepends=True)
     expected = cases.case_file(case, "stdout")
     first_prompt = expected.rindex(b"\n", 0, cases.first_prompt_end(expected))
     opening = expected[:first_prompt]
     warning = f"{os.path.basename(program)}: cannot create {report}: Is a directory\n".encode()
+    reminder = f"\n{os.path.basename(program)}: {report} was not written whole: Is a directory\n".encode()
 
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, report))
@@ -86,19 +83,20 @@ def main():
             for waits, answer in enumerate(answers, start=1):
                 wait_for_read(pid, fd, screen)
                 parts = check(without_notes(screen, program), warning, expected, opening, False, f"waiting for answer {waits}")
-                if waits == 1 and before_first_prompt and (parts is None or parts[0] != opening):
+                if waits == 1 and (parts is None or parts[0] != opening):
                     raise SystemExit(f"at the first prompt the screen is not the opening, the warning and the "
                                      f"prompt: {bytes(screen[-300:])!r}")
                 os.write(fd, answer)
             status = wait_for_end(pid, fd, screen)
         finally:
             stop(pid, fd, status)
+    if not screen.endswith(reminder):
+        raise SystemExit(f"the report is not told again after the closing lines: {bytes(screen[-200:])!r}")
+    del screen[-len(reminder):]
     check(without_notes(screen, program), warning, expected, opening, True, "at the end")
     before = bytes(screen[:screen.find(warning)])
-    if before_first_prompt and before != opening + b"\n":
+    if before != opening + b"\n":
         raise SystemExit(f"the warning does not start a line of its own after the opening: {before[-200:]!r}")
-    if not before_first_prompt and before.endswith(b"\n"):
-        raise SystemExit(f"the warning has a line feed of its own after a typed answer: {before[-200:]!r}")
     if os.waitstatus_to_exitcode(status) != 1:
         raise SystemExit(f"exit status {os.waitstatus_to_exitcode(status)}, expected 1")
     print(f"{len(answers)} answers typed; the warning came once, after the welcome lines, in its place")

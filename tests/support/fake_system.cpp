@@ -1,0 +1,361 @@
+#include "fake_system.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace fake {
+
+namespace {
+
+// Far more calls than any session of the tests makes: past it the run is taken to go on without end.
+constexpr std::size_t call_limit = 10'000'000;
+
+struct Machine {
+    std::string input;
+    Delivery delivery = Delivery::at_once;
+    std::size_t read_at = 0;    // the next byte of input a read takes
+    std::size_t typed_to = 0;   // the end of what has arrived so far
+    std::map<std::string, std::string> files;
+    std::vector<std::pair<os::File, std::string>> open_files;  // each open report, with its file's name
+    std::size_t reports_made = 0;
+#ifdef _WIN32
+    std::deque<char> report_handles;  // what each report's handle points at: nothing, but its own
+#endif
+    std::string standard_output;
+    std::string standard_error;
+    std::string screen;
+    bool terminal[3] = {};
+    std::optional<bool> input_file;  // as set; else a file where the input is there at once
+    int standard_report = 0;         // the standard stream that every report is the file of, if any
+    std::string watched;             // the file whose contents each write to standard output records
+    std::vector<std::pair<std::size_t, std::optional<std::string>>> watched_at_writes;
+    bool separate_outputs = false;
+    bool started_from_explorer = false;
+    std::optional<std::string> screen_at_wait_for_enter;
+    const char* native_help_option = nullptr;
+    std::size_t counts[std::size(all_calls)] = {};
+    std::vector<Fault> faults;
+    std::optional<os::File> fault_met;
+};
+
+Machine machine;
+
+// Counts a call of `call` about `file`, and tells what the injected fault makes of it, if anything.
+std::optional<int> counted(Call call, os::File file)
+{
+    std::size_t& count = machine.counts[static_cast<std::size_t>(call)];
+    if (++count > call_limit) {
+        std::fprintf(stderr, "%s called more than %zu times: the run does not end\n", name_of(call), call_limit);
+        std::abort();
+    }
+    for (const Fault& fault : machine.faults) {
+        if (fault.call == call && fault.nth == count) {
+            if (!machine.fault_met)
+                machine.fault_met = file;
+            return fault.error;
+        }
+    }
+    return std::nullopt;
+}
+
+// A new report's file, unlike every other of this run: a descriptor above the standard streams' on POSIX,
+// and on Windows, where a handle is a pointer, the address of something of the machine's own.
+os::File new_report()
+{
+    ++machine.reports_made;
+#ifdef _WIN32
+    return os::File::opened(&machine.report_handles.emplace_back());
+#else
+    return os::File::opened(static_cast<int>(2 + machine.reports_made));
+#endif
+}
+
+// The open report `file`, if it is one.
+std::vector<std::pair<os::File, std::string>>::iterator open_report(os::File file)
+{
+    auto& open = machine.open_files;
+    return std::find_if(open.begin(), open.end(), [file](const auto& report) { return report.first == file; });
+}
+
+// The end of the line that starts at `from`, through its line feed.
+std::size_t line_end(std::size_t from)
+{
+    std::size_t feed = machine.input.find('\n', from);
+    return feed == std::string::npos ? machine.input.size() : feed + 1;
+}
+
+}  // namespace
+
+const char* name_of(Call call)
+{
+    switch (call) {
+    case Call::read_input:
+        return "read_input";
+    case Call::input_ready:
+        return "input_ready";
+    case Call::wait_for_input:
+        return "wait_for_input";
+    case Call::write:
+        return "write";
+    case Call::wait_for_output:
+        return "wait_for_output";
+    case Call::create_report:
+        return "create_report";
+    case Call::close_report:
+        return "close_report";
+    case Call::wait_for_enter:
+        return "wait_for_enter";
+    }
+    return "?";
+}
+
+void start(std::string_view input, Delivery delivery)
+{
+    machine = Machine{};
+    machine.input = input;
+    machine.delivery = delivery;
+    machine.typed_to = delivery == Delivery::at_once ? input.size() : 0;
+}
+
+void inject(const Fault& fault)
+{
+    machine.faults.push_back(fault);
+}
+
+std::optional<os::File> fault_met()
+{
+    return machine.fault_met;
+}
+
+void set_input_file(bool file)
+{
+    machine.input_file = file;
+}
+
+void watch_file(const std::string& name)
+{
+    machine.watched = name;
+}
+
+const std::vector<std::pair<std::size_t, std::optional<std::string>>>& watched_at_writes()
+{
+    return machine.watched_at_writes;
+}
+
+void set_report_standard(int stream)
+{
+    machine.standard_report = stream;
+}
+
+void set_native_help_option(const char* option)
+{
+    machine.native_help_option = option;
+}
+
+void set_separate_outputs(bool separate)
+{
+    machine.separate_outputs = separate;
+}
+
+void set_started_from_explorer(bool started)
+{
+    machine.started_from_explorer = started;
+}
+
+void set_terminal(os::File file, bool terminal)
+{
+    machine.terminal[file.standard_stream()] = terminal;
+}
+
+void put_file(const std::string& name, std::string_view contents)
+{
+    machine.files[name] = contents;
+}
+
+std::optional<std::string> file(const std::string& name)
+{
+    auto found = machine.files.find(name);
+    if (found == machine.files.end())
+        return std::nullopt;
+    return found->second;
+}
+
+const std::string& written(os::File file)
+{
+    return file == os::standard_error ? machine.standard_error : machine.standard_output;
+}
+
+const std::string& screen()
+{
+    return machine.screen;
+}
+
+const std::optional<std::string>& screen_at_wait_for_enter()
+{
+    return machine.screen_at_wait_for_enter;
+}
+
+std::size_t calls(Call call)
+{
+    return machine.counts[static_cast<std::size_t>(call)];
+}
+
+}  // namespace fake
+
+namespace os {
+
+using fake::Call;
+using fake::counted;
+using fake::machine;
+
+void start_up() {}
+
+Moved read_input(char* buffer, std::size_t size)
+{
+    std::optional<int> fault = counted(Call::read_input, standard_input);
+    if (fault && *fault != fake::one_byte)
+        return {0, *fault};
+    // On a terminal the user types the next line once the program has taken all of the last one.
+    if (machine.read_at == machine.typed_to)
+        machine.typed_to = fake::line_end(machine.read_at);
+    std::size_t bytes = std::min(size, machine.typed_to - machine.read_at);
+    if (fault)
+        bytes = std::min<std::size_t>(bytes, 1);
+    std::memcpy(buffer, machine.input.data() + machine.read_at, bytes);
+    machine.read_at += bytes;
+    return {bytes, 0};
+}
+
+bool input_ready()
+{
+    if (counted(Call::input_ready, standard_input))
+        return false;
+    return machine.read_at < machine.typed_to || machine.delivery == fake::Delivery::at_once;
+}
+
+int wait_for_input()
+{
+    return counted(Call::wait_for_input, standard_input).value_or(0);
+}
+
+Moved write(File file, const char* bytes, std::size_t size)
+{
+    std::optional<int> fault = counted(Call::write, file);
+    if (fault && *fault != fake::one_byte)
+        return {0, *fault};
+    if (fault)
+        size = std::min<std::size_t>(size, 1);
+    std::string_view text(bytes, size);
+    if (file == standard_output || file == standard_error) {
+        (file == standard_output ? machine.standard_output : machine.standard_error) += text;
+        machine.screen += text;
+        if (file == standard_output && !machine.watched.empty())
+            machine.watched_at_writes.emplace_back(machine.standard_output.size(), fake::file(machine.watched));
+    } else {
+        auto open = fake::open_report(file);
+        if (open == machine.open_files.end())
+            return {0, EBADF};
+        machine.files[open->second] += text;
+    }
+    return {size, 0};
+}
+
+int wait_for_output(File file)
+{
+    return counted(Call::wait_for_output, file).value_or(0);
+}
+
+Opened create_report(const char* name)
+{
+    if (std::optional<int> fault = counted(Call::create_report, no_file))
+        return {no_file, *fault};
+    File file = fake::new_report();
+    machine.open_files.emplace_back(file, name);
+    machine.files[name].clear();
+    return {file, 0};
+}
+
+Opened hold_report(const char* name)
+{
+    if (std::optional<int> fault = counted(Call::create_report, no_file))
+        return {no_file, *fault};
+    if (machine.files.count(name) == 0)
+        return {no_file, 0};
+    File file = fake::new_report();
+    machine.open_files.emplace_back(file, name);
+    return {file, 0};
+}
+
+int standard_stream_of(const char*)
+{
+    return machine.standard_report;
+}
+
+int check_report_folder()
+{
+    return counted(Call::create_report, no_file).value_or(0);
+}
+
+int empty_report(File file)
+{
+    if (std::optional<int> fault = counted(Call::create_report, file))
+        return *fault;
+    auto open = fake::open_report(file);
+    if (open == machine.open_files.end())
+        return EBADF;
+    machine.files[open->second].clear();
+    return 0;
+}
+
+int close_report(File file)
+{
+    std::optional<int> fault = counted(Call::close_report, file);
+    auto open = fake::open_report(file);
+    if (open == machine.open_files.end())
+        return EBADF;
+    machine.open_files.erase(open);
+    return fault.value_or(0);
+}
+
+bool input_is_file()
+{
+    return machine.input_file.value_or(machine.delivery == fake::Delivery::at_once && !machine.terminal[0]);
+}
+
+bool is_terminal(File file)
+{
+    int stream = file.standard_stream();
+    return stream >= 0 && machine.terminal[stream];
+}
+
+const char* native_help_option() noexcept
+{
+    return machine.native_help_option;
+}
+
+bool outputs_shared()
+{
+    return !machine.separate_outputs;
+}
+
+bool started_from_explorer()
+{
+    return machine.started_from_explorer;
+}
+
+// The Enter waited for is typed after all the input: the wait takes none of it.
+int wait_for_enter()
+{
+    machine.screen_at_wait_for_enter = machine.screen;
+    return counted(Call::wait_for_enter, standard_input).value_or(0);
+}
+
+
+}  // namespace os

@@ -1,0 +1,107 @@
+#pragma once
+
+// A system for the tests, linked in place of the platform's: standard input is a string, typed a line at
+// a time as on a terminal or there all at once as from a file; what the program writes is kept in memory;
+// report files are strings by name. Any call can be made to fail on demand: the nth call of an operation
+// meets a chosen error, or moves a single byte, or finds nothing ready.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "system.h"
+
+namespace fake {
+
+// The operations of the system, each counted on its own; create_report counts each call that makes a report
+// (holding one that exists, checking its folder, creating one, emptying one).
+enum class Call {
+    read_input,
+    input_ready,
+    wait_for_input,
+    write,
+    wait_for_output,
+    create_report,
+    close_report,
+    wait_for_enter,
+};
+inline constexpr Call all_calls[] = {
+    Call::read_input,      Call::input_ready,   Call::wait_for_input, Call::write,
+    Call::wait_for_output, Call::create_report, Call::close_report,   Call::wait_for_enter,
+};
+const char* name_of(Call call);
+
+// How standard input arrives.
+enum class Delivery {
+    at_once,         // a file: everything is there, and a read never waits
+    line_at_a_time,  // a terminal: each line is typed only when the program waits for it
+};
+
+// In place of an error: a read or write that moves one byte only, or an input that is not ready yet.
+inline constexpr int one_byte = 0;
+
+// The `nth` call (counted from 1) of `call` meets `error`, or with one_byte moves one byte only.
+struct Fault {
+    Call call;
+    std::size_t nth;
+    int error;
+};
+
+// Starts a fresh machine: `input` on standard input, nothing written, no file, no fault, no terminal.
+void start(std::string_view input, Delivery delivery = Delivery::at_once);
+
+// Makes one more call fail.
+void inject(const Fault& fault);
+
+// The file that the call of the first fault met was about (no file for a report not yet created), if one
+// was met.
+std::optional<os::File> fault_met();
+
+// Makes `file` a terminal, or not.
+void set_terminal(os::File file, bool terminal);
+
+// Makes standard input a file on a disk, or not; by default it is one where it is there all at once and is
+// no terminal.
+void set_input_file(bool file);
+
+// Watches the file `name`: each write to standard output records how much of it has been written, and the
+// file as it is then (none where it does not exist).
+void watch_file(const std::string& name);
+const std::vector<std::pair<std::size_t, std::optional<std::string>>>& watched_at_writes();
+
+// Makes every report the file of a standard stream (os::error_standard_output, ..._error, ..._input), or of
+// none (0, as at the start).
+void set_report_standard(int stream);
+
+// Makes `option` (or none, as at the start) the platform's own option that asks for help.
+void set_native_help_option(const char* option);
+
+// Makes the program one started from Explorer, or not (as at the start).
+void set_started_from_explorer(bool started);
+
+// Makes standard output and standard error two files, or one (as they are at the start).
+void set_separate_outputs(bool separate);
+
+// Puts a file of that name in the current directory beforehand.
+void put_file(const std::string& name, std::string_view contents);
+
+// The file of that name as the run left it, if there is one.
+std::optional<std::string> file(const std::string& name);
+
+// Everything written to standard output, or to standard error.
+const std::string& written(os::File file);
+
+// Standard output and standard error together, in the order written, as a terminal shows them.
+const std::string& screen();
+
+// Standard output and standard error together as the screen showed them at the last wait for Enter, if
+// there was one.
+const std::optional<std::string>& screen_at_wait_for_enter();
+
+// How many times `call` was made since the start.
+std::size_t calls(Call call);
+
+}  // namespace fake
