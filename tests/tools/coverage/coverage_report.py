@@ -159,6 +159,7 @@ def report(command, source, build, product, held, lines_only):
                                                                      *BRANCH_OPTIONS)), held)
     lists = {"line": unreached, "branch": {} if lines_only else untaken}
     list_name = os.path.relpath(NAMED, source)
+    missing = texts_missing(source, named)
     problems = {
         f"Lines that no test reached and {list_name} does not name:":
             [where for key, places in unreached.items() if ("line", *key) not in named for where in places],
@@ -167,8 +168,9 @@ def report(command, source, build, product, held, lines_only):
              for where in places],
         f"Named in {list_name}, but taken by the tests now (take them out of it):":
             [f"{kind} {file}: {code}" for kind, file, code in named
-             if file in checked and not (lines_only and kind == "branch") and (file, code) not in lists[kind]],
-        f"Named in {list_name}, but no line of the file has that text:": texts_missing(source, named),
+             if file in checked and not (lines_only and kind == "branch") and (file, code) not in lists[kind]
+             and f"{kind} {file}: {code}" not in missing],
+        f"Named in {list_name}, but no line of the file has that text:": missing,
     }
     failed = False
     for title, found in problems.items():
