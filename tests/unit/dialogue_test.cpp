@@ -229,6 +229,8 @@ TEST(TellUnread, TellsTheFirstAnswerLeftWithoutWaiting)
         {"typed on its line", "5 Bob\n", fake::Delivery::line_at_a_time, true, false, 0,
          "tester: 'Bob' and what follows not read: the run had ended\n"},
         {"not typed yet", "5\nBob\n", fake::Delivery::line_at_a_time, true, false, 0, ""},
+        {"from a pipe, the last answer with no line feed", "5 Bob", fake::Delivery::at_once, false, false, 0,
+         "tester: line 1: 'Bob' and what follows not read: the run had ended\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

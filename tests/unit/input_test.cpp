@@ -303,6 +303,7 @@ TEST(ReadNumber, LongerThanTheBufferIsTakenInPieces)
     const std::string nines(70000, '9');
     const std::string zeros(70000, '0');
     const std::size_t held = TextSource::most_held;
+    const std::string word_shown(63, 'w');  // what a field of 64 bytes keeps of the word that follows
     struct Case {
         const char* label;
         std::string input;
@@ -319,9 +320,12 @@ TEST(ReadNumber, LongerThanTheBufferIsTakenInPieces)
          "(end)"},
         {"held digits to the end of input", nines, true, Read::answered, FLT_MAX, Taken::held, "(end)"},
         {"a fraction too small", "0." + zeros + "1 x", true, Read::answered, 0, Taken::flushed, "x"},
+        {"a fraction within range", "2." + zeros + " x", true, Read::answered, 2.0f, Taken::as_typed, "x"},
         {"held digits ending early", std::string(70000, '5') + ".5x", true, Read::answered, FLT_MAX,
          Taken::number_ended, "x"},
         {"an e with no digit", ones + "e", true, Read::malformed, 0, Taken::as_typed, "(end)"},
+        {"a word's rest past two buffers", std::string(140000, 'w') + " 7", true, Read::malformed, 0, Taken::as_typed,
+         word_shown.c_str()},
         {"as long as the buffer holds whole", std::string(held, '0') + " 7", true, Read::answered, 0,
          Taken::as_typed, "7"},
     };
