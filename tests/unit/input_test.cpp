@@ -326,6 +326,8 @@ TEST(ReadNumber, LongerThanTheBufferIsTakenInPieces)
         {"an e with no digit", ones + "e", true, Read::malformed, 0, Taken::as_typed, "(end)"},
         {"a word's rest past two buffers", std::string(140000, 'w') + " 7", true, Read::malformed, 0, Taken::as_typed,
          word_shown.c_str()},
+        {"a word's rest to the end of input", std::string(140000, 'w'), true, Read::malformed, 0, Taken::as_typed,
+         word_shown.c_str()},
         {"as long as the buffer holds whole", std::string(held, '0') + " 7", true, Read::answered, 0,
          Taken::as_typed, "7"},
     };
