@@ -51,8 +51,8 @@ public:
     bool skip_whitespace()
     {
         forget_answer();
-        // Most often a line feed alone ends the answer before: a branch of its own saves 12 instructions
-        // an answer.
+        // Most often a line feed alone ends the answer before: a branch of its own saves about 8
+        // instructions an answer.
         if (buffer_[next_] == '\n' && static_cast<unsigned char>(buffer_[next_ + 1]) > ' ') {
             ++lines_;
             ++next_;
