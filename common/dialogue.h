@@ -14,9 +14,9 @@
 // Warns of the error that ended `input`, if one did and it has not been told yet.
 void tell_read_error(Input& input);
 
-// Drops the malformed number just read from `input` and the rest of its line. When standard input is not
-// a terminal, where the question asked again would go unseen, a note first tells the answer and the line
-// it began on. Returns false if the end of input came first.
+// Drops the malformed number just read from `input` and the rest of its line, after a note that tells the
+// answer (and, where the answers are not typed at a terminal, the line it began on). Returns false if the
+// end of input came first.
 bool reject_answer(Input& input);
 
 // Tells how the answer just read from `input`, which it did not take as typed, was taken: a number or a
