@@ -72,11 +72,9 @@ void tell_taken(Input& input, const char* answer)
     note_cut(told_line(word.line), {word.bytes, word.size}, {answer, input.kept_size()});
 }
 
-void tell_answer(Input& input, std::string_view said)
+void tell_answer(Input& input, std::string_view answer, std::string_view said)
 {
-    AnswerText answer = input.last_answer();
-    note_answer(told_line(answer.line), {answer.bytes, answer.size}, said);
-    tell_read_error(input);
+    note_answer(told_line(input.answer_line()), answer, said);
 }
 
 void tell_unread(Input& input)

@@ -27,8 +27,9 @@ void tell_taken(Input& input, real answer);
 void tell_taken(Input& input, const char* answer);
 void tell_taken(Input& input, char answer);
 
-// Tells of the answer just read from `input` what `said` says of it, after the answer in quotes.
-void tell_answer(Input& input, std::string_view said);
+// Tells of `answer`, the answer just read from `input` as it was taken, what `said` says of it, after
+// the answer in quotes; nothing more of the input is read for it.
+void tell_answer(Input& input, std::string_view answer, std::string_view said);
 
 // Tells, once the dialogue has ended, of an answer left in `input` that no question took, if there is
 // one: what the reader holds and, from a file, the rest of it.

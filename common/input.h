@@ -46,9 +46,7 @@ public:
     // number from its start to the next whitespace, looked at (reading ahead as far as that takes) but not
     // consumed, as its rest is the next answer. It is returned once; after that, and for an answer taken
     // as typed, the line is 0 and the text empty.
-    AnswerText taken_answer() { return taken_ == Taken::as_typed ? AnswerText{0, 0, {}} : last_answer(); }
-    // Returns the last answer read, however it was taken, as taken_answer() does.
-    AnswerText last_answer() { return source_.answer_text(false); }
+    AnswerText taken_answer() { return taken_ == Taken::as_typed ? AnswerText{0, 0, {}} : source_.answer_text(false); }
     // Returns the next answer that no read has taken, as TextSource::unread_answer() does.
     AnswerText unread_answer() { return source_.unread_answer(); }
     // Tells how many bytes the field of the last word cut to its field kept.

@@ -90,7 +90,7 @@ void compute()
             numGprcvd = points_for(letter);
             // Another letter earns nothing, which is told; one read from a longer word is told already.
             if (console_input.taken() == Taken::as_typed && !is_letter_grade(letter))
-                tell_answer(console_input, "is not a letter grade: 0 points");
+                tell_answer(console_input, {&letter, 1}, "is not a letter grade: 0 points");
             // One rounding for the product and the sum together: a product stored on its own would round twice.
             fltTtlgp = points_total(fltTtlgp, numGprcvd, fltClsshrs);
             fltTtlhrs = held(fltTtlhrs + fltClsshrs);

@@ -253,6 +253,25 @@ TEST(TellUnread, TellsTheFirstAnswerLeftWithoutWaiting)
 
 // A student or a record that the end of input cuts short is told with the line of its first answer, and
 // none is told where it had none.
+// A character is taken as soon as its byte has come, and one taken as typed, before more of the input
+// came, is told as that byte alone: nothing more is read for the note, which could wait on a pipe whose
+// writer waits for the next question (the rest once was, and shown in the note).
+TEST(TellAnswer, ShowsTheCharacterTakenAloneReadingNothingMore)
+{
+    Answers answers("Exyz\n");
+    fake::inject({fake::Call::read_input, 1, fake::one_byte});   // "E" alone
+    fake::inject({fake::Call::input_ready, 2, fake::one_byte});  // and the rest not come yet
+    char letter = 0;
+    ASSERT_TRUE(ask("", letter));
+    ASSERT_EQ(letter, 'E');
+    ASSERT_EQ(answers.input().taken(), Taken::as_typed);
+    std::size_t reads = fake::calls(fake::Call::read_input);
+    tell_answer(answers.input(), {&letter, 1}, "is not a letter grade: 0 points");
+    EXPECT_EQ(fake::calls(fake::Call::read_input), reads);
+    EXPECT_EQ(fake::written(os::standard_error), "tester: line 1: 'E' is not a letter grade: 0 points\n");
+    EXPECT_EQ(answers.next_word(), "xyz");
+}
+
 TEST(TellEndedInside, NamesTheFirstAnswersLine)
 {
     Answers answers("");
