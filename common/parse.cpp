@@ -17,12 +17,6 @@ unsigned digit_value(char c, unsigned base) noexcept
     return digit;
 }
 
-// `taken`, unless the number took fewer bytes than its answer has: then its rest is the next answer.
-Taken unless_ended(Taken taken, std::size_t size, std::size_t answer_size) noexcept
-{
-    return size < answer_size ? Taken::number_ended : taken;
-}
-
 }  // namespace
 
 std::size_t WholeDigits::take(std::string_view bytes) noexcept

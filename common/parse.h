@@ -46,6 +46,12 @@ struct Parsed {
     Taken taken;
 };
 
+// `taken`, unless the number took fewer bytes than its answer has: then its rest is the next answer.
+constexpr Taken unless_ended(Taken taken, std::size_t size, std::size_t answer_size) noexcept
+{
+    return size < answer_size ? Taken::number_ended : taken;
+}
+
 // The digits of a whole number in its base (8, 10 or 16), as many as come: the value keeps the lowest 64
 // bits, of which the programs keep 16.
 struct WholeDigits {
@@ -89,9 +95,7 @@ inline Parsed<real> parse_real(std::string_view answer) noexcept
     Taken taken = Taken::as_typed;
     if (decimal.out_of_range)
         taken = decimal.value == 0 ? Taken::flushed : Taken::held;
-    if (decimal.size < answer.size())
-        taken = Taken::number_ended;
-    return {decimal.size, decimal.value, Read::answered, taken};
+    return {decimal.size, decimal.value, Read::answered, unless_ended(taken, decimal.size, answer.size())};
 }
 
 // Parses a character answer, whose first byte is the character; `answer` holds at least that byte and,
