@@ -130,6 +130,18 @@ void put_note(std::string_view line)
     errors << line;
 }
 
+void stop_program()
+{
+    // A report not made yet holds its rows back (write_out() writes nothing then), and leaves the earlier
+    // report as it was.
+    if (report_is_bound) {
+        report.write_out();
+        if (report.file() != os::no_file)
+            os::close_report(report.file());
+    }
+    os::end_by_stop(os::stop_signal());
+}
+
 bool report_bound() noexcept
 {
     return report_is_bound;

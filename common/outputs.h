@@ -42,6 +42,11 @@ void end_note();
 // Writes the whole line of a note, placed as begin_note places one: in one call, since notes can be many.
 void put_note(std::string_view line);
 
+// Ends the program at the stop signal that has come (os::stop_signal()): the finished rows held for the
+// report made are written out and the report is closed; nothing else is written, neither the console's
+// text nor a note; then the program ends by that signal.
+[[noreturn]] void stop_program();
+
 // Tells whether the report's stream is bound to a report.
 bool report_bound() noexcept;
 

@@ -127,10 +127,11 @@ Moved write(File file, const char* bytes, std::size_t size);
 // Waits until `file` takes more output (for one left non-blocking); 0, or the error.
 int wait_for_output(File file);
 
-// Creates the report `name` in the current directory, or empties it if it exists, for writing only, and
-// holds it for this run: one that another run or program holds is left untouched (error_open_elsewhere),
-// after a wait of a second at most for one held only for a moment (a virus scanner, an indexer). The
-// report never takes the place of a standard stream.
+// Opens the report `name` in the current directory, creating it where it is missing, and holds it for this
+// run, leaving what it holds as it is (empty_report empties it, once its content is kept): one that another
+// run or program holds is left untouched (error_open_elsewhere), after a wait of a second at most for one
+// held only for a moment (a virus scanner, an indexer). A regular file is opened for reading too, so that
+// its content can be kept; the report never takes the place of a standard stream.
 Opened create_report(const char* name);
 
 // Tells whether a standard stream goes to the file `name` in the current directory or comes from it (the
@@ -148,12 +149,45 @@ Opened hold_report(const char* name);
 // its creation would meet.
 int check_report_folder();
 
-// Empties a report held by hold_report (a named pipe or a device is left as it is); 0, or the error.
+// Reads at most `size` bytes of the report `file`, held or created, from byte `offset` on, into `buffer`:
+// none and 0 at its end, and for a report that is no regular file (a named pipe, a device), which is never
+// read.
+Moved read_report(File file, unsigned long long offset, char* buffer, std::size_t size);
+
+// Creates the file `name` in the current directory afresh, for writing only, to hold a copy of the report
+// `like`, with its permission bits: a file of that name that an earlier run left (a link, a pipe, anything
+// but a folder) is removed first, never written through.
+Opened create_copy(const char* name, File like);
+
+// Makes everything written to `file` reach the disk; 0, or the error.
+int sync_file(File file);
+
+// Puts the file `from` in place of `to`, both in the current directory, at once: whatever `to` names (a
+// file, a link, a pipe, a device) is replaced, not followed or written; one held by another program is
+// tried again for about a second (error_open_elsewhere). The folder's new entry reaches the disk. 0, or the
+// error, `from` then left as it was.
+int replace_file(const char* from, const char* to);
+
+// Removes the file `name` from the current directory; 0 where it is gone, or there was none.
+int remove_file(const char* name);
+
+// Empties a report held by hold_report or create_report (a named pipe or a device is left as it is); 0, or
+// the error.
 int empty_report(File file);
 
-// Closes a report made by create_report or hold_report; 0, error_removed if its file no longer has a name, or the error
-// that the last of its writes met.
+// Closes a report made by create_report or hold_report, or a copy made by create_copy; 0, error_removed if
+// its file no longer has a name, or the error that the last of its writes met.
 int close_report(File file);
+
+// The stop signal that has come, if one has: SIGINT, SIGTERM or SIGHUP on POSIX; Ctrl-C, Ctrl-Break or the
+// console window closed on Windows; 0 for none. start_up() catches each that the program was not started
+// with ignored (nohup), so that a call it interrupts fails (EINTR) instead of ending the program at once.
+int stop_signal() noexcept;
+
+// Ends the program by `stop`, a value stop_signal() gave, as that signal would have ended it uncaught: on
+// POSIX its default action restored and the signal raised again, so that a shell sees it; on Windows with
+// STATUS_CONTROL_C_EXIT for Ctrl-C and Ctrl-Break, as Windows' own handler ends a program.
+[[noreturn]] void end_by_stop(int stop);
 
 // The option by which this platform's programs are asked for their help besides -h and --help: "/?" on
 // Windows, none (null) elsewhere.

@@ -46,6 +46,9 @@ Opened given_up(int fd, int error)
 // Whether each standard stream is a terminal, once asked: 1 or 0, or -1 before.
 signed char terminal[3] = {-1, -1, -1};
 
+// The stop signal that has come, or 0: set by the handler alone, and read by the program between calls.
+volatile std::sig_atomic_t stop_seen = 0;
+
 }  // namespace
 
 void start_up()
@@ -54,6 +57,7 @@ void start_up()
         known = -1;
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    stop_seen = 0;
     // Standard output is held open for reading only: writing the dialogue then fails, and is reported
     // like any output failure.
     for (int fd = 0; fd <= 2; ++fd) {
@@ -182,6 +186,20 @@ int close_report(File file)
     bool removed = ::fstat(file.native(), &status) == 0 && status.st_nlink == 0;
     int error = ::close(file.native()) == 0 ? 0 : last_error();
     return removed ? error_removed : error;
+}
+
+int stop_signal() noexcept
+{
+    return stop_seen;
+}
+
+void end_by_stop(int stop)
+{
+    std::signal(stop, SIG_DFL);
+    std::raise(stop);
+    // A signal that could not end the program (blocked by whoever started it) leaves the status a shell
+    // gives one that did.
+    ::_exit(128 + stop);
 }
 
 const char* native_help_option() noexcept

@@ -377,6 +377,16 @@ int close_report(File file)
     return removed ? error_removed : 0;
 }
 
+int stop_signal() noexcept
+{
+    return 0;
+}
+
+void end_by_stop(int)
+{
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
 const char* native_help_option() noexcept
 {
     return "/?";

@@ -43,6 +43,7 @@ struct Machine {
     std::size_t counts[std::size(all_calls)] = {};
     std::vector<Fault> faults;
     std::optional<os::File> fault_met;
+    int stop = 0;  // the stop signal that has come, if any
 };
 
 Machine machine;
@@ -333,6 +334,16 @@ bool is_terminal(File file)
 {
     int stream = file.standard_stream();
     return stream >= 0 && machine.terminal[stream];
+}
+
+int stop_signal() noexcept
+{
+    return machine.stop;
+}
+
+void end_by_stop(int stop)
+{
+    throw fake::Stopped{stop};
 }
 
 const char* native_help_option() noexcept

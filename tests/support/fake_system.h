@@ -50,6 +50,11 @@ struct Fault {
     int error;
 };
 
+// What os::end_by_stop throws, to end the program under test as the stop signal `stop` would end it.
+struct Stopped {
+    int stop;
+};
+
 // Starts a fresh machine: `input` on standard input, nothing written, no file, no fault, no terminal.
 void start(std::string_view input, Delivery delivery = Delivery::at_once);
 
