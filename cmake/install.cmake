@@ -2,19 +2,26 @@
 # Windows as a .zip.
 include(GNUInstallDirs)
 
+# Where Debian keeps a package's documents, so that the .tar.gz has them where the .deb does.
+set(STUDENT_RESULTS_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/student-results)
+
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows-package.cmake)
 else()
   foreach(program IN LISTS PROGRAMS)
-    # Each program is installed once it is part of the build.
+    # Each program is installed once it is part of the build, with the example that its README names.
     if(TARGET ${program})
       install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
       install(FILES ${PROJECT_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+      install(FILES ${PROJECT_SOURCE_DIR}/examples/${program}-answers.txt
+                    ${PROJECT_SOURCE_DIR}/examples/${PROGRAM_${program}_REPORT}
+              DESTINATION ${STUDENT_RESULTS_DOCDIR}/examples)
     endif()
   endforeach()
-  # Where Debian keeps a package's documents, so that the .tar.gz has them where the .deb does.
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/debian/copyright
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/student-results)
+  # The installed programs' own README, for those who use them: the project's README.md is for a checkout,
+  # with its building, its docs/ and its examples/, none of which a package holds.
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/README ${PROJECT_SOURCE_DIR}/cmake/debian/copyright
+          DESTINATION ${STUDENT_RESULTS_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME student-results)

@@ -1,6 +1,7 @@
 # What the Windows .zip holds, in one folder as it unpacks: the programs, README.txt (written for the
-# programs' Windows users), each manual page rendered as plain text, the texts with Windows' line breaks
-# (carriage return and line feed), and the example answer files with their reports.
+# programs' Windows users), each manual page rendered as plain text, and the example answer files with
+# their reports; the texts and the answer files with Windows' line breaks (carriage return and line feed),
+# which an older Notepad needs to show one line as a line.
 find_program(GROFF groff)
 if(NOT GROFF)
   message(FATAL_ERROR "groff renders the manual pages as text for the Windows package: install groff-base")
@@ -13,6 +14,8 @@ add_custom_command(OUTPUT ${text_dir}/README.txt
                    COMMAND ${CMAKE_COMMAND} -D SOURCE=${readme} -D OUTPUT=${text_dir}/README.txt -P ${to_text}
                    DEPENDS ${readme} ${to_text})
 set(texts ${text_dir}/README.txt)
+set(answer_files)
+set(reports)
 foreach(program IN LISTS PROGRAMS)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION .)
@@ -22,9 +25,16 @@ foreach(program IN LISTS PROGRAMS)
                                -P ${to_text}
                        DEPENDS ${page} ${to_text})
     list(APPEND texts ${text_dir}/${program}.txt)
+    set(answers ${PROJECT_SOURCE_DIR}/examples/${program}-answers.txt)
+    add_custom_command(OUTPUT ${text_dir}/examples/${program}-answers.txt
+                       COMMAND ${CMAKE_COMMAND} -D SOURCE=${answers} -D OUTPUT=${text_dir}/examples/${program}-answers.txt
+                               -P ${to_text}
+                       DEPENDS ${answers} ${to_text})
+    list(APPEND answer_files ${text_dir}/examples/${program}-answers.txt)
+    # The report as the program writes it, with its own line breaks already.
+    list(APPEND reports ${PROJECT_SOURCE_DIR}/examples/${PROGRAM_${program}_REPORT})
   endif()
 endforeach()
-add_custom_target(windows_texts ALL DEPENDS ${texts})
+add_custom_target(windows_texts ALL DEPENDS ${texts} ${answer_files})
 install(FILES ${texts} DESTINATION .)
-# The answer files and reports as they are: the programs read and write these very bytes.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION examples)
+install(FILES ${answer_files} ${reports} DESTINATION examples)

@@ -19,21 +19,26 @@ constexpr std::string_view shared_help_options_and_notes =
     "3). A number ends at the first character that cannot belong to it, which\n"
     "begins the next answer. An answer that is not a number where one is asked is\n"
     "not taken: the rest of its line is dropped and the question is asked again.\n"
-    "A NUL byte ends a word, as the end of its field does.\n"
+    "A NUL byte ends a word, as the end of its field does. Save an answer file as\n"
+    "UTF-8 text.\n"
     "\n"
     "Standard error tells each answer not taken and each taken otherwise than\n"
     "typed: a number that ends before its answer does, that was read as octal or\n"
     "hexadecimal or wrapped to 16 bits, a real beyond single precision held at its\n"
-    "largest value, or one too small read as 0; a word cut. It tells a limit\n"
-    "reached, a student or record the input ended inside, and answers left unread\n"
-    "when the run ends. With the answers from a file or a pipe, each note names\n"
-    "the line the answer began on; at a terminal it comes right after the typed\n"
-    "line. An answer is shown up to the next white space, at most 40 bytes:\n"
+    "largest value, or one too small read as 0; a word cut. It tells an answer\n"
+    "taken from a line that an earlier answer came from, the first word that is\n"
+    "not UTF-8 text, a word beginning with =, +, - or @ that a spreadsheet may\n"
+    "read as a formula, a limit reached, the input ending inside a student or\n"
+    "record, and answers left unread when the run ends. With the answers from a\n"
+    "file or a pipe, each note names the line the answer began on; at a terminal\n"
+    "it comes right after the typed line, or after the question that took the\n"
+    "answer. An answer is shown up to the next white space, at most 40 bytes:\n"
     "printable ASCII and UTF-8 from U+00A0 on as they are (but for line separators\n"
     "and direction controls), every other byte as \\xHH. For example:\n"
     "  ";
 constexpr std::string_view example_not_a_number = ": line 3: 'three' is not a number\n  ";
 constexpr std::string_view example_read_as = ": line 7: '8O' read as 8\n  ";
+constexpr std::string_view example_next_questions = ": line 5: 'Ann' and the rest of this line go to the next questions\n  ";
 constexpr std::string_view example_unread = ": line 9: 'Bob' and what follows not read: the run had ended\n";
 constexpr std::string_view shared_help_end =
     "Input that starts with a byte order mark is read without it, and input in\n"
@@ -41,17 +46,21 @@ constexpr std::string_view shared_help_end =
     "\n"
     "A report that cannot be made is told before the first question, and tried\n"
     "again with the first row. One that standard output or standard error goes\n"
-    "to, or standard input comes from, is refused. When standard error is a\n"
-    "terminal, a report not written whole is told again after the closing lines.\n"
+    "to, or standard input comes from, is refused. An earlier report that cannot\n"
+    "be kept as its .bak stays as it was, and the run writes no report. When\n"
+    "standard error is a terminal, a report not written, or not whole, is told\n"
+    "again after the closing lines.\n"
     "\n"
     "To end the input while typing, press Ctrl-D at the start of a line (on a\n"
     "Windows console, Ctrl-Z and then Enter): the dialogue ends as at the end of\n"
     "an answer file, and every result already complete is kept.\n"
     "\n"
     "Exit status: 0 if all went well; 1 if the report could not be made (nor made\n"
-    "after all) or written, standard output could not be written, or standard\n"
-    "input could not be read (a warning on standard error names it); 2 for a bad\n"
-    "argument.\n";
+    "after all) or written, the earlier report could not be kept, standard output\n"
+    "could not be written, or standard input could not be read (a warning on\n"
+    "standard error names it); 2 for a bad argument. SIGINT, SIGTERM and SIGHUP\n"
+    "(on Windows Ctrl-C, Ctrl-Break and closing the window) stop the program at\n"
+    "once, with every finished row in the report, and it ends by that signal.\n";
 
 // -h as well as --help, since it is what many people try first.
 constexpr std::string_view short_help_option = "-h";
@@ -97,6 +106,7 @@ Start take_arguments(int argc, const char* const argv[], const Usage& usage, con
         console << usage.name << " (" << release.package << ") " << release.version << "\n";
     else
         console << usage.text << shared_help_options_and_notes << usage.name << example_not_a_number << usage.name
-                << example_read_as << usage.name << example_unread << usage.notes << shared_help_end;
+                << example_read_as << usage.name
+                << example_next_questions << usage.name << example_unread << usage.notes << shared_help_end;
     return {false, finish_console()};
 }

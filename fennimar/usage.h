@@ -19,8 +19,9 @@ inline constexpr Usage fennimar_usage{
     "\n"
     "Each record's row (ID, name, major, GPA, credits, separated by tabs) goes to\n"
     "StuData.txt in the current directory as soon as the record is complete. An\n"
-    "earlier StuData.txt is emptied only when the first record is complete: a run\n"
-    "with no record leaves it as it was.\n",
+    "earlier StuData.txt is replaced only when the first record is complete, and\n"
+    "kept as StuData.txt.bak (in place of an older one): a run with no record\n"
+    "leaves it as it was.\n",
     "  fennimar: line 2: '40000' read as -25536\n"
     "  fennimar: line 70: 10 records reached, the most the roster holds\n"
     "The last comes after a 10th record, when nothing more is asked.\n",

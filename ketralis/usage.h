@@ -17,12 +17,13 @@ inline constexpr Usage ketralis_usage{
     "questions are whole numbers, read as octal after a leading 0 (010 is 8) and as\n"
     "hexadecimal after 0x. A word keeps at most 14 bytes, less a UTF-8 character cut\n"
     "in two. At the end of input, a student begun but left before the grades has no\n"
-    "row, which is told; one in the grades is shown with the grades entered.\n"
+    "row; one in the grades is shown with the grades entered. Either is told.\n"
     "\n"
     "Each student's row (name, class, hours, average, grade, separated by tabs)\n"
     "goes to Stugrade.txt in the current directory before the student's result is\n"
-    "shown. An earlier Stugrade.txt is emptied only when the first student is\n"
-    "finished: a run that finishes nobody leaves it as it was.\n",
+    "shown. An earlier Stugrade.txt is replaced only when the first student is\n"
+    "finished, and kept as Stugrade.txt.bak (in place of an older one): a run that\n"
+    "finishes nobody leaves it as it was.\n",
     "  ketralis: line 5: 'Bartholomewsonius' cut to 14 bytes: 'Bartholomewson'\n"
     "  ketralis: line 105: 100 grades reached, the most a student has\n"
     "The last comes after a 100th grade, when the next answer goes to the\n"

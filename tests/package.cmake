@@ -12,11 +12,11 @@ set(package ${tools}/package)
 add_test(NAME install/fresh-prefix
          COMMAND Python3::Interpreter ${package}/check_install.py ${CMAKE_COMMAND}
                  ${PROJECT_BINARY_DIR} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR} ${PROJECT_VERSION}
-                 "${PACKAGE_TITLE}" ${PROJECT_SOURCE_DIR}/examples ${examples})
+                 "${PACKAGE_TITLE}" ${STUDENT_RESULTS_DOCDIR} ${examples})
 add_test(NAME install/packages
          COMMAND Python3::Interpreter ${package}/check_package.py
                  ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${CPACK_PACKAGE_NAME} ${PROJECT_VERSION}
-                 ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR} ${PROGRAMS})
+                 ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR} ${examples})
 # Lintian reports no error and no warning on the .deb; skipped where lintian is missing.
 add_test(NAME install/lintian
          COMMAND Python3::Interpreter ${package}/check_lintian.py

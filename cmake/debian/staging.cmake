@@ -1,6 +1,7 @@
 # Run by cpack on the staging tree of each package, after the files are installed there and before they
 # are packed. The .deb gets what Debian's policy asks of a package: compressed manual pages, and the
-# copyright file and the compressed changelog in its documentation directory. The .tar.gz is left as
+# copyright file, the compressed changelog and the README, compressed as a document of more than 4 KiB
+# is, in its documentation directory (the examples stay as they are, to be run). The .tar.gz is left as
 # installed, with its pages as `man -l` and groff read them.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
@@ -27,3 +28,4 @@ file(MAKE_DIRECTORY ${doc})
 file(COPY ${CPACK_STUDENT_RESULTS_DEBIAN_DIR}/copyright ${CPACK_STUDENT_RESULTS_DEBIAN_DIR}/changelog
      DESTINATION ${doc} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 compress(${doc}/changelog)
+compress(${doc}/README)

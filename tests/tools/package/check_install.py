@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Installs the build into a fresh prefix and tries what was installed as a user would: each program's
---version, a session piped in from its example answers, and its manual page rendered by man (and checked
-by groff) where those are installed.
+--version, a session piped in from the example answers installed with it, giving the example report
+installed beside them, and its manual page rendered by man (and checked by groff) where those are
+installed; and the installed README, which must name each example installed and name none that is not.
 
-Usage: check_install.py CMAKE BUILD_DIR BINDIR MANDIR VERSION TITLE EXAMPLES_DIR PROGRAM=REPORT...
+Usage: check_install.py CMAKE BUILD_DIR BINDIR MANDIR VERSION TITLE DOCDIR PROGRAM=REPORT...
        (TITLE: the package's name as --version shows it)
-       (BINDIR and MANDIR relative to the prefix, as GNUInstallDirs names them)
+       (BINDIR, MANDIR and DOCDIR relative to the prefix; DOCDIR holds the README and its examples/)
 """
+import re
 import os
 import shutil
 import subprocess
@@ -45,8 +47,23 @@ def check_page(page, name):
     return problems
 
 
+def check_readme(docdir):
+    """The installed README's problems: each file of the examples folder that it names must be there,
+    and each file there must be named, so that the README and what is installed agree."""
+    readme = os.path.join(docdir, "README")
+    if not os.path.isfile(readme):
+        return [f"{readme} was not installed"]
+    with open(readme, encoding="utf-8") as f:
+        named = set(re.findall(r"examples/([\w.-]*\w)", f.read()))
+    examples = os.path.join(docdir, "examples")
+    installed = set(os.listdir(examples)) if os.path.isdir(examples) else set()
+    return ([f"the README names examples/{name}, which was not installed" for name in sorted(named - installed)]
+            + [f"examples/{name} was installed, but the README does not name it"
+               for name in sorted(installed - named)])
+
+
 def main():
-    cmake, build, bindir, mandir, version, title, examples = sys.argv[1:8]
+    cmake, build, bindir, mandir, version, title, docdir = sys.argv[1:8]
     programs = [argument.split("=", 1) for argument in sys.argv[8:]]
     problems = []
     with tempfile.TemporaryDirectory() as prefix:
@@ -55,6 +72,8 @@ def main():
         if run.returncode != 0:
             print(run.stdout.decode(errors="replace"), run.stderr.decode(errors="replace"))
             return 1
+        examples = os.path.join(prefix, docdir, "examples")
+        problems += check_readme(os.path.join(prefix, docdir))
         for name, report in programs:
             program = os.path.join(prefix, bindir, name)
             page = os.path.join(prefix, mandir, "man1", f"{name}.1")
@@ -66,9 +85,11 @@ def main():
             else:
                 problems += check_page(page, name)
             problems += check_version(program, name, version, title)
-            problems += [f"{name} on its example: {problem}" for problem in
-                         run_example(program, os.path.join(examples, f"{name}-answers.txt"),
-                                     os.path.join(examples, report))]
+            answers, result = (os.path.join(examples, file) for file in (f"{name}-answers.txt", report))
+            if not os.path.isfile(answers) or not os.path.isfile(result):
+                problems.append(f"{name}'s example {answers} or {result} was not installed")
+                continue
+            problems += [f"{name} on its example: {problem}" for problem in run_example(program, answers, result)]
     for problem in problems:
         print(problem)
     return 1 if problems else 0

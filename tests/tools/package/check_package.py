@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Packages the build with cpack into a fresh directory and checks that the .tar.gz and the .deb each
-hold every program, executable, its manual page (compressed in the .deb, as Debian wants it), README and
-the copyright file; that the .deb's programs are linked dynamically, as Debian links its programs; and
-that the .deb depends on what they need: the C and C++ libraries, with the versions they need where
-dpkg-shlibdeps (of dpkg-dev) is there to find them.
+hold every program, executable, its manual page, its example answer file and the report it gives, the
+README for those who use the programs and the copyright file (the pages and the README compressed in the
+.deb, as Debian wants them); that the .deb's programs are linked dynamically, as Debian links its
+programs; and that the .deb depends on what they need: the C and C++ libraries, with the versions they
+need where dpkg-shlibdeps (of dpkg-dev) is there to find them.
 
-Usage: check_package.py CPACK BUILD_DIR PACKAGE_NAME VERSION BINDIR MANDIR PROGRAM...
+Usage: check_package.py CPACK BUILD_DIR PACKAGE_NAME VERSION BINDIR MANDIR PROGRAM=REPORT...
        (BINDIR and MANDIR relative to the prefix, as GNUInstallDirs names them)
 """
 import glob
@@ -18,14 +19,18 @@ import tarfile
 import tempfile
 
 
-def wanted(package, bindir, mandir, programs, page_suffix=""):
-    """The files a package must hold, relative to its prefix, with whether each must be executable."""
+def wanted(package, bindir, mandir, programs, compressed=""):
+    """The files a package must hold, relative to its prefix, with whether each must be executable;
+    `compressed` ends the name of each file that the package holds compressed."""
+    doc = f"share/doc/{package}"
     files = {}
-    for name in programs:
+    for name, report in programs.items():
         files[f"{bindir}/{name}"] = True
-        files[f"{mandir}/man1/{name}.1{page_suffix}"] = False
-    for document in ("README.md", "copyright"):
-        files[f"share/doc/{package}/{document}"] = False
+        files[f"{mandir}/man1/{name}.1{compressed}"] = False
+        files[f"{doc}/examples/{name}-answers.txt"] = False
+        files[f"{doc}/examples/{report}"] = False
+    files[f"{doc}/README{compressed}"] = False
+    files[f"{doc}/copyright"] = False
     return files
 
 
@@ -113,7 +118,7 @@ def check_deb(path, package, version, files):
 
 def main():
     cpack, build, package, version, bindir, mandir = sys.argv[1:7]
-    programs = sys.argv[7:]
+    programs = dict(argument.split("=", 1) for argument in sys.argv[7:])
     with tempfile.TemporaryDirectory() as out:
         tarballs, debs, problems = make_packages(cpack, build, out, package, version)
         for tarball in tarballs:

@@ -3,7 +3,7 @@
 one folder holding each program's .exe, README.txt (the one written for Windows users) and each manual page
 as plain text with ASCII hyphens and quotes, the texts with carriage return and line feed between lines
 and, when not plain ASCII, in UTF-8 with a byte order mark, and the examples folder with each answer file
-and report byte for byte; and, unpacked, each program shows its --version, its help with /?, and gives its
+as such a text and each report byte for byte, and nothing else; and, unpacked, each program shows its --version, its help with /?, and gives its
 example's report, run from the examples folder it comes with.
 
 Usage: check_windows_package.py CPACK BUILD_DIR PACKAGE_NAME VERSION TITLE SOURCE_DIR PROGRAM=REPORT...
@@ -82,11 +82,24 @@ def check_contents(archive, folder, programs, source):
                 expected = as_windows_text(f.read())
             if readme != expected:
                 problems.append("README.txt is not cmake/windows/README.txt as a text for Windows")
-        for example in sorted(os.listdir(os.path.join(source, "examples"))):
-            held = member(f"examples/{example}")
-            with open(os.path.join(source, "examples", example), "rb") as f:
-                if held is not None and held != f.read():
-                    problems.append(f"examples/{example} in the .zip is not the one in the checkout")
+        # The answer files as an older Notepad shows them right; the reports as the programs write them.
+        for program, report in programs.items():
+            answers = f"{program}-answers.txt"
+            for example, as_held in ((answers, as_windows_text), (report, lambda text: text)):
+                held = member(f"examples/{example}")
+                with open(os.path.join(source, "examples", example), "rb") as f:
+                    expected = as_held(f.read())
+                if held is None:
+                    continue
+                if example == answers:
+                    problems += text_problems(f"examples/{example}", held)
+                if held != expected:
+                    problems.append(f"examples/{example} in the .zip is not the checkout's as Windows wants it")
+        examples = {name for name in names if name.startswith(f"{folder}/examples/") and not name.endswith("/")}
+        expected = {f"{folder}/examples/{name}" for program, report in programs.items()
+                    for name in (f"{program}-answers.txt", report)}
+        problems += [f"{os.path.basename(archive)} holds {name}, which is no example" for name in
+                     sorted(examples - expected)]
     return problems
 
 
