@@ -100,6 +100,25 @@ void tell_not_written_whole(const char* name, int error)
     warn({name, " was not written whole: ", error_words(error)});
 }
 
+void tell_not_written(const char* name, const char* kept_as, int error)
+{
+    if (kept_as != nullptr)
+        warn({name, " was not written: the earlier one could not be kept as ", kept_as, ": ", error_words(error)});
+    else
+        warn({name, " was not written: ", error_words(error)});
+}
+
+void warn_not_kept(const char* name, const char* kept_as, int error)
+{
+    any_failure = true;
+    warn({"cannot keep the earlier ", name, " as ", kept_as, ": ", error_words(error)});
+}
+
+void tell_kept(const char* name, const char* kept_as)
+{
+    note({"the earlier ", name, " kept as ", kept_as});
+}
+
 int exit_status() noexcept
 {
     return any_failure || report_not_made || write_failed() ? 1 : 0;
