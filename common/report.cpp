@@ -86,7 +86,11 @@ void Report::end_row()
     any_row_ = true;
     if (rows_ == &refused || made_ || given_up_)
         return;
-    if (int error = make(); error != 0) {
+    int error = make();
+    // Told before anything that can fail after it, and whatever comes of the report: NAME.bak is there.
+    if (kept_)
+        tell_kept(name_, kept_as_);
+    if (error != 0) {
         given_up_ = true;
         rows_->drop();
         if (not_kept_) {
@@ -104,8 +108,6 @@ void Report::end_row()
     rows_->release();
     // A kill from here on finds the header and the first row in the report, not an empty one.
     write_out_report();
-    if (kept_)
-        tell_kept(name_, kept_as_);
     if (failed_at_start_ != 0) {
         tell_made_after_all(name_);
         failed_at_start_ = 0;
@@ -129,6 +131,9 @@ int Report::make()
         not_kept_ = true;
         return error;
     }
+    // One that held nothing to keep, or is no regular file, has nothing to empty either.
+    if (!kept_)
+        return 0;
     return uninterrupted([this] { return os::empty_report(file_); });
 }
 
@@ -173,8 +178,14 @@ int Report::keep()
             os::Moved wrote = os::write(copy.file, copied + done, read.bytes - done);
             stop_keeping(copy.file);
             done += wrote.bytes;
-            if (wrote.error != EINTR)
+            if (wrote.error == EAGAIN) {
+                error = os::wait_for_output(copy.file);
+                stop_keeping(copy.file);
+            } else if (wrote.error != EINTR) {
                 error = wrote.bytes == 0 && wrote.error == 0 ? EIO : wrote.error;
+            }
+            if (error == EINTR)
+                error = 0;
         }
         offset += read.bytes;
         while (error == 0) {
