@@ -134,7 +134,8 @@ TEST_F(OutputTest, ReportKeepsLongOutputWholeAcrossItsBuffer)
 
 // A report that cannot be made as the run starts is told then, and tried once more with the first row:
 // made then, it is told made after all and the status is 0; else nothing more is told, and the status is 1.
-// Where standard error is a terminal, a report not written whole is told again after the closing lines.
+// Where standard error is a terminal, a report not written whole, or not at all, is told again after the
+// closing lines. An earlier report is kept as NAME.bak, or left as it was where it cannot be.
 TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
 {
     struct Case {
@@ -144,6 +145,8 @@ TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
         const char* err;
         int status;
         const char* report;
+        const char* earlier = nullptr;  // the report in place before the run
+        const char* kept = nullptr;     // report.txt.bak afterwards
     };
     const Case cases[] = {
         {"made after all", {{Call::create_report, 1, EACCES}}, false,
@@ -158,8 +161,24 @@ TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
          "tester: cannot create report.txt: Permission denied\n", 1, nullptr},
         {"not made, at a terminal", {{Call::create_report, 1, EACCES}, {Call::create_report, 2, EACCES}}, true,
          "tester: cannot create report.txt: Permission denied\n"
-         "tester: report.txt was not written whole: Permission denied\n",
+         "tester: report.txt was not written: Permission denied\n",
          1, nullptr},
+        {"made after all, at a terminal", {{Call::create_report, 1, EACCES}}, true,
+         "tester: cannot create report.txt: Permission denied\n"
+         "tester: report.txt created after all; it holds every row of this run\n",
+         0, "\r\nrow one\r\nrow two"},
+        {"an earlier report kept", {}, false, "tester: the earlier report.txt kept as report.txt.bak\n", 0,
+         "\r\nrow one\r\nrow two", "an earlier run's rows, longer than this run's", "an earlier run's rows, longer than this run's"},
+        {"held elsewhere at the start, then kept", {{Call::create_report, 1, os::error_open_elsewhere}}, false,
+         "tester: cannot create report.txt: it is open in another program\n"
+         "tester: the earlier report.txt kept as report.txt.bak\n"
+         "tester: report.txt created after all; it holds every row of this run\n",
+         0, "\r\nrow one\r\nrow two", "the other run's rows", "the other run's rows"},
+        {"an earlier report not kept, at a terminal", {{Call::create_copy, 1, EACCES}}, true,
+         "tester: cannot keep the earlier report.txt as report.txt.bak: Permission denied\n"
+         "tester: report.txt was not written: the earlier one could not be kept as report.txt.bak: "
+         "Permission denied\n",
+         1, "earlier", "earlier", nullptr},
         {"a write failed during the run, at a terminal", {{Call::write, 1, ENOSPC}}, true,
          "tester: cannot write report.txt: No space left on device\n"
          "tester: report.txt was not written whole: No space left on device\n",
@@ -171,6 +190,8 @@ TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
         SCOPED_TRACE(c.label);
         fake::start("");
         fake::set_terminal(os::standard_error, c.terminal);
+        if (c.earlier)
+            fake::put_file("report.txt", c.earlier);
         for (const fake::Fault& fault : c.faults)
             fake::inject(fault);
         start_console("tester");
@@ -190,6 +211,11 @@ TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
             EXPECT_EQ(fake::file("report.txt"), c.report);
         else
             EXPECT_EQ(fake::file("report.txt"), std::nullopt);
+        if (c.kept)
+            EXPECT_EQ(fake::file("report.txt.bak"), c.kept);
+        else
+            EXPECT_EQ(fake::file("report.txt.bak"), std::nullopt);
+        EXPECT_EQ(fake::file("report.txt.bak.tmp"), std::nullopt);
     }
 }
 
