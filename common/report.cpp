@@ -86,11 +86,10 @@ void Report::end_row()
     any_row_ = true;
     if (rows_ == &refused || made_ || given_up_)
         return;
-    int error = make();
-    // Told before anything that can fail after it, and whatever comes of the report: NAME.bak is there.
-    if (kept_)
-        tell_kept(name_, kept_as_);
-    if (error != 0) {
+    if (int error = make(); error != 0) {
+        // Told all the same: NAME.bak is there to be found.
+        if (kept_)
+            tell_kept(name_, kept_as_);
         given_up_ = true;
         rows_->drop();
         if (not_kept_) {
@@ -108,6 +107,8 @@ void Report::end_row()
     rows_->release();
     // A kill from here on finds the header and the first row in the report, not an empty one.
     write_out_report();
+    if (kept_)
+        tell_kept(name_, kept_as_);
     if (failed_at_start_ != 0) {
         tell_made_after_all(name_);
         failed_at_start_ = 0;

@@ -413,3 +413,89 @@ TEST(RowBeforeResult, AtEveryWriteOfTheConsole)
 }
 
 }  // namespace
+
+namespace {
+
+struct Left {
+    std::optional<std::string> report;
+    std::optional<std::string> kept;
+    std::optional<std::string> copy;
+};
+
+Left files_left()
+{
+    return {fake::file(tested_program().report), fake::file(kept_name()), fake::file(kept_name() + ".tmp")};
+}
+
+// The session's own run, typed a line at a time, with `earlier` in place of its report, killed at the `nth` call of `call` (none:
+// not killed); returns the files it left.
+Left killed_run(const std::string& input, const std::string& earlier, std::optional<Call> call = std::nullopt,
+                std::size_t nth = 0)
+{
+    fake::start(input, fake::Delivery::line_at_a_time);
+    fake::set_terminal(os::standard_input, true);
+    fake::put_file(tested_program().report, earlier);
+    if (call)
+        fake::inject({*call, nth, fake::killed});
+    run_program();
+    return files_left();
+}
+
+// Killed at any call (SIGKILL, a power cut), a run leaves the earlier report whole on disk: in the report
+// until NAME.bak holds all of it, then in NAME.bak while the report holds the beginning of this run's. An
+// earlier report shorter than this run's, and one longer, whose tail must not survive in the report. The
+// copy a kill leaves is removed by the next run, even one that finishes nobody.
+TEST(KilledAtAnyCall, LeavesTheEarlierReportWhole)
+{
+    const std::string input = file_bytes(tested_program().session + std::string("/input"));
+    const std::string session_report = file_bytes(tested_program().session + std::string("/") + tested_program().report);
+    for (const std::string& earlier : {std::string("\r\nshort"), earlier_report()}) {
+        SCOPED_TRACE(earlier.size() < session_report.size() ? "a shorter earlier report" : "a longer earlier report");
+        Left clean = killed_run(input, earlier);
+        ASSERT_EQ(clean.report, session_report);
+        ASSERT_EQ(clean.kept, earlier);
+        ASSERT_EQ(clean.copy, std::nullopt);
+        std::vector<std::size_t> counts;
+        for (Call call : fake::all_calls)
+            counts.push_back(fake::calls(call));
+        std::size_t kills = 0;
+        for (Call call : fake::all_calls) {
+            for (std::size_t nth = 1; nth <= counts[static_cast<std::size_t>(call)]; ++nth) {
+                SCOPED_TRACE(testing::Message() << "killed at " << fake::name_of(call) << " call " << nth);
+                Left left = killed_run(input, earlier, call, nth);
+                ASSERT_TRUE(fake::was_killed());
+                ++kills;
+                ASSERT_TRUE(left.report);
+                if (left.report != earlier) {
+                    EXPECT_EQ(left.kept, earlier);
+                    EXPECT_EQ(session_report.compare(0, left.report->size(), *left.report), 0) << *left.report;
+                    // Emptied, the report is given its header and first row before anything else is done:
+                    // only a kill at that very write finds it empty.
+                    if (left.report == "") {
+                        EXPECT_EQ(call, Call::write);
+                        EXPECT_EQ(fake::name_of(*fake::fault_met()), tested_program().report);
+                    }
+                } else {
+                    EXPECT_TRUE(left.kept == std::nullopt || left.kept == earlier);
+                }
+                // The next run, which finishes nobody, removes the copy left and changes nothing else.
+                fake::start("", fake::Delivery::at_once);
+                fake::put_file(tested_program().report, *left.report);
+                if (left.kept)
+                    fake::put_file(kept_name(), *left.kept);
+                if (left.copy)
+                    fake::put_file(kept_name() + ".tmp", *left.copy);
+                run_program();
+                Left next = files_left();
+                EXPECT_EQ(next.report, left.report);
+                EXPECT_EQ(next.kept, left.kept);
+                EXPECT_EQ(next.copy, std::nullopt);
+                if (testing::Test::HasFailure())
+                    return;
+            }
+        }
+        EXPECT_GT(kills, 10u);
+    }
+}
+
+}  // namespace

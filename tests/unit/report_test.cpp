@@ -82,19 +82,37 @@ TEST_F(OutputTest, ReportStoresEachLineFeedAsCarriageReturnAndLineFeed)
 
 // An earlier report is emptied with the first finished row, and not before: a run that finishes none
 // leaves it as it was, and one where there was none creates none.
+// The earlier report is kept as NAME.bak first, then emptied; the header and the first row are written at
+// once, so that the report is not left empty while the run goes on (a kill there once lost it), whether it
+// was there before or not.
 TEST_F(OutputTest, ReportEmptiesAnEarlierOneWithTheFirstRow)
 {
-    fake::put_file("report.txt", "an earlier run's rows, longer than what follows");
-    {
-        Report otpt{"report.txt"};
-        otpt << "\nheader";
-        flush_output();
-        EXPECT_EQ(fake::file("report.txt"), "an earlier run's rows, longer than what follows");
-        otpt << "\nnew";
-        otpt.end_row();
+    for (bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "an earlier report" : "none");
+        fake::start("");
+        start_console("tester");
+        if (earlier)
+            fake::put_file("report.txt", "an earlier run's rows, longer than what follows");
+        {
+            Report otpt{"report.txt"};
+            otpt << "\nheader";
+            flush_output();
+            EXPECT_EQ(fake::file("report.txt"),
+                      earlier ? std::optional<std::string>("an earlier run's rows, longer than what follows")
+                              : std::nullopt);
+            otpt << "\nnew";
+            otpt.end_row();
+            EXPECT_EQ(fake::file("report.txt"), "\r\nheader\r\nnew");
+            otpt << "\nnext";
+            otpt.end_row();
+        }
+        EXPECT_EQ(fake::file("report.txt"), "\r\nheader\r\nnew\r\nnext");
+        EXPECT_EQ(fake::file("report.txt.bak"),
+                  earlier ? std::optional<std::string>("an earlier run's rows, longer than what follows")
+                          : std::nullopt);
+        EXPECT_EQ(fake::written(os::standard_error), earlier ? "tester: the earlier report.txt kept as report.txt.bak\n" : "");
+        EXPECT_EQ(finish_console(), 0);
     }
-    EXPECT_EQ(fake::file("report.txt"), "\r\nheader\r\nnew");
-    EXPECT_EQ(finish_console(), 0);
 }
 
 TEST_F(OutputTest, ReportWithNoRowFinishedIsLeftAsItWas)
@@ -112,6 +130,7 @@ TEST_F(OutputTest, ReportWithNoRowFinishedIsLeftAsItWas)
         }
         EXPECT_EQ(finish_console(), 0);
         EXPECT_EQ(fake::file("report.txt"), earlier ? std::optional<std::string>("an earlier run's rows") : std::nullopt);
+        EXPECT_EQ(fake::file("report.txt.bak"), std::nullopt);
         EXPECT_EQ(fake::written(os::standard_output), "\nthe console");
     }
 }
