@@ -22,6 +22,8 @@ A case is a directory holding:
                         open while the case runs: that run is given the answers of `held-input` with its
                         standard input left open, and the case starts once it waits for more; then its
                         input ends, and the report the case checks is the one that run wrote
+              null-held a symbolic link to /dev/null, which another run holds open while the case runs, as
+                        for held (given `held-input`)
               held-then-freed  the same other run, holding the report while the case's program starts and
                         looks at it, ended (its report whole) before the case's input is given
   report-is   one word, the standard stream that the report's own file is when the program starts:
@@ -73,11 +75,12 @@ import resource
 import stat
 import struct
 import subprocess
+import tempfile
 import termios
 import time
 
 LIMITS = {"fsize": resource.RLIMIT_FSIZE, "stack": resource.RLIMIT_STACK}
-SETUPS = ("existing", "readonly", "directory", "full", "fifo", "held", "held-then-freed")
+SETUPS = ("existing", "readonly", "directory", "full", "fifo", "held", "null-held", "held-then-freed")
 BAK_SETUPS = ("existing", "directory", "symlink", "hardlink", "fifo", "stale", "stale-symlink", "no-new-file")
 LINK_TARGET = "link-target.txt"
 LINK_TARGET_BYTES = b"the link's target, which a run must not write\r\n"
@@ -190,6 +193,8 @@ def prepare(case, work, report):
         os.mkdir(target)
     elif setup == "full":
         os.symlink("/dev/full", target)
+    elif setup == "null-held":
+        os.symlink("/dev/null", target)  # the holding run is started by run()
     elif setup == "fifo":
         os.mkfifo(target)
     elif setup in ("held", "held-then-freed"):
@@ -320,7 +325,7 @@ def run(program, case, report, work, timeout=20, emulator=(), limited=None, befo
     interleaved = os.path.exists(os.path.join(case, "interleaved"))
     holder = None
     setup = read_file(os.path.join(case, "setup"), b"").decode().strip()
-    if setup in ("held", "held-then-freed"):
+    if setup in ("held", "null-held", "held-then-freed"):
         holder = start_holder([*emulator, os.path.abspath(program)], case, work, report)
     streams = {"input": stdin, "stdout": subprocess.PIPE,
                "stderr": subprocess.STDOUT if interleaved else subprocess.PIPE}
@@ -417,8 +422,10 @@ def start_holder(command, case, work, report):
     answers = case_file(case, "held-input")
     if answers is None:
         raise ValueError(f"{case}: setup held and no held-input file")
-    holder = subprocess.Popen(command, cwd=work, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+    # Its output goes to a file of its own: to /dev/null it would be the report's file where the report is
+    # a link to /dev/null, and that run would refuse it.
+    with tempfile.TemporaryFile() as output:
+        holder = subprocess.Popen(command, cwd=work, stdin=subprocess.PIPE, stdout=output, stderr=output)
     holder.stdin.write(answers)
     holder.stdin.flush()
     if not wait_for_more(holder, lambda: os.path.exists(os.path.join(work, report))):
