@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -112,6 +113,45 @@ TEST_F(OutputTest, ReportEmptiesAnEarlierOneWithTheFirstRow)
                           : std::nullopt);
         EXPECT_EQ(fake::written(os::standard_error), earlier ? "tester: the earlier report.txt kept as report.txt.bak\n" : "");
         EXPECT_EQ(finish_console(), 0);
+    }
+}
+
+// A stop signal that comes during any call of the keeping gives the copy up (closed, its file removed),
+// leaves the report as it was, and ends the program by that signal, writing no row: the rows are held, not
+// made. Only once NAME.bak has taken the copy's place is it left.
+TEST_F(OutputTest, AStopWhileTheEarlierReportIsKeptGivesTheCopyUp)
+{
+    const std::string earlier = "an earlier run's rows";
+    struct Case {
+        Call call;
+        std::size_t nth;
+        bool kept;  // NAME.bak made by then
+    };
+    const Case cases[] = {
+        {Call::read_report, 1, false}, {Call::create_copy, 1, false}, {Call::write, 1, false},
+        {Call::read_report, 2, false}, {Call::sync_file, 1, false},   {Call::close_report, 1, false},
+        {Call::replace_file, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stopped at " << fake::name_of(c.call) << " call " << c.nth);
+        fake::start("");
+        start_console("tester");
+        fake::put_file("report.txt", earlier);
+        fake::stop_at(c.call, c.nth, SIGTERM);
+        bool stopped = false;
+        try {
+            Report otpt{"report.txt"};
+            otpt << "\nheader\nrow";
+            otpt.end_row();
+        } catch (const fake::Stopped& stop) {
+            stopped = true;
+            EXPECT_EQ(stop.stop, SIGTERM);
+        }
+        EXPECT_TRUE(stopped);
+        EXPECT_EQ(fake::file("report.txt"), earlier);
+        EXPECT_EQ(fake::file("report.txt.bak"), c.kept ? std::optional<std::string>(earlier) : std::nullopt);
+        EXPECT_EQ(fake::file("report.txt.bak.tmp"), std::nullopt);
+        EXPECT_EQ(fake::written(os::standard_error), "");
     }
 }
 
