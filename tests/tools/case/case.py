@@ -300,6 +300,9 @@ def run(program, case, report, work, timeout=20, emulator=(), limited=None, befo
     if stdin is None:
         raise ValueError(f"{case}: no input file")
     closed = [int(fd) for fd in read_file(os.path.join(case, "closed"), b"").split()]
+    # A program started without standard output rightly writes nothing: a run of it is not made again,
+    # which would find the first run's report and keep it.
+    restartable = emulator if 1 not in closed else ()
     # A program built for Windows is started without those standard handles by the launcher that
     # START_WITHOUT names: a descriptor closed under the emulator is not a missing handle.
     # (The Windows cases name it; any other emulator, a namespace without /dev say, has the descriptors
@@ -354,7 +357,7 @@ def run(program, case, report, work, timeout=20, emulator=(), limited=None, befo
             run = run_freed(command, holder, streams, cwd=work, timeout=timeout,
                             preexec_fn=start_child if closed or limited else None)
         else:
-            run = run_started(command, emulator, cwd=work, timeout=timeout,
+            run = run_started(command, restartable, cwd=work, timeout=timeout,
                               preexec_fn=start_child if closed or limited else None, **streams)
         # What went to the report's own file came back through no pipe.
         for name in ("stdout", "stderr"):
