@@ -89,11 +89,11 @@ void Report::end_row()
     if (int error = make(); error != 0) {
         // Told all the same: NAME.bak is there to be found.
         if (kept_)
-            tell_kept(name_, kept_as_);
+            tell_kept(name_);
         given_up_ = true;
         rows_->drop();
         if (not_kept_) {
-            warn_not_kept(name_, kept_as_, error);
+            warn_not_kept(name_, error);
             told_ = error;
         } else if (failed_at_start_ == 0) {
             // Not made at the start either: tried once more, and nothing more to tell.
@@ -108,7 +108,7 @@ void Report::end_row()
     // A kill from here on finds the header and the first row in the report, not an empty one.
     write_out_report();
     if (kept_)
-        tell_kept(name_, kept_as_);
+        tell_kept(name_);
     if (failed_at_start_ != 0) {
         tell_made_after_all(name_);
         failed_at_start_ = 0;
@@ -158,7 +158,8 @@ int Report::keep()
     // Empty, or no regular file: nothing to keep.
     if (read.bytes == 0)
         return read.error;
-    if (kept_as_[0] == '\0')
+    // A name too long for NAME.bak.tmp is one the system would refuse too.
+    if (copy_[0] == '\0')
         return ENAMETOOLONG;
     // NAME.bak that a standard stream goes to would take the program's output, or its answers.
     if (int stream = os::standard_stream_of(kept_as_); stream != 0)
@@ -249,7 +250,7 @@ Report::~Report()
         if (made_)
             tell_not_written_whole(name_, told);
         else
-            tell_not_written(name_, not_kept_ ? kept_as_ : nullptr, told);
+            tell_not_written(name_, not_kept_, told);
     }
     unbind_report();
 }

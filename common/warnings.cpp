@@ -100,23 +100,23 @@ void tell_not_written_whole(const char* name, int error)
     warn({name, " was not written whole: ", error_words(error)});
 }
 
-void tell_not_written(const char* name, const char* kept_as, int error)
+void tell_not_written(const char* name, bool not_kept, int error)
 {
-    if (kept_as != nullptr)
-        warn({name, " was not written: the earlier one could not be kept as ", kept_as, ": ", error_words(error)});
+    if (not_kept)
+        warn({name, " was not written: the earlier one could not be kept as ", name, ".bak: ", error_words(error)});
     else
         warn({name, " was not written: ", error_words(error)});
 }
 
-void warn_not_kept(const char* name, const char* kept_as, int error)
+void warn_not_kept(const char* name, int error)
 {
     any_failure = true;
-    warn({"cannot keep the earlier ", name, " as ", kept_as, ": ", error_words(error)});
+    warn({"cannot keep the earlier ", name, " as ", name, ".bak: ", error_words(error)});
 }
 
-void tell_kept(const char* name, const char* kept_as)
+void tell_kept(const char* name)
 {
-    note({"the earlier ", name, " kept as ", kept_as});
+    note({"the earlier ", name, " kept as ", name, ".bak"});
 }
 
 int exit_status() noexcept

@@ -112,6 +112,10 @@ TEST_F(Keep, RemovingAFileThatIsNotThereIsNoError)
     make_file(copy, "left by a run that was killed");
     EXPECT_EQ(os::remove_file(copy), 0);
     EXPECT_FALSE(fs::exists(copy));
+    // A folder is no file to remove.
+    fs::create_directory(copy);
+    EXPECT_NE(os::remove_file(copy), 0);
+    EXPECT_TRUE(fs::is_directory(copy));
 }
 
 TEST_F(Keep, ACopyOrItsPlaceThatIsAFolderIsRefused)
@@ -149,8 +153,9 @@ TEST_F(Keep, OnlyARegularReportIsRead)
     os::Moved read = os::read_report(pipe.file, 0, buffer, sizeof buffer);
     EXPECT_EQ(read.bytes, 0u);
     EXPECT_EQ(read.error, 0);
-    // Opened for writing only, not to be read through.
+    // Opened for writing only, not to be read through; nor is it a file whose writes reach a disk.
     EXPECT_EQ(::fcntl(pipe.file.native(), F_GETFL) & O_ACCMODE, O_WRONLY);
+    EXPECT_EQ(os::sync_file(pipe.file), EINVAL);
     EXPECT_EQ(os::close_report(pipe.file), 0);
     ::close(reader);
 

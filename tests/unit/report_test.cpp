@@ -13,6 +13,7 @@
 #include "dialogue.h"
 #include "fake_system.h"
 #include "fresh_console.h"
+#include "outputs.h"
 
 namespace {
 
@@ -152,6 +153,59 @@ TEST_F(OutputTest, AStopWhileTheEarlierReportIsKeptGivesTheCopyUp)
         EXPECT_EQ(fake::file("report.txt.bak"), c.kept ? std::optional<std::string>(earlier) : std::nullopt);
         EXPECT_EQ(fake::file("report.txt.bak.tmp"), std::nullopt);
         EXPECT_EQ(fake::written(os::standard_error), "");
+    }
+}
+
+// An earlier report whose name leaves no room for its copy's is not kept: it is left as it was, told as a
+// name the system would refuse.
+TEST_F(OutputTest, AnEarlierReportWithTooLongANameIsLeftAsItWas)
+{
+    const std::string name(250, 'r');
+    fake::put_file(name, "an earlier run's rows");
+    {
+        Report otpt{name.c_str()};
+        otpt << "\nrow";
+        otpt.end_row();
+    }
+    EXPECT_EQ(finish_console(), 1);
+    EXPECT_EQ(fake::file(name), "an earlier run's rows");
+    EXPECT_EQ(fake::written(os::standard_error),
+              "tester: cannot keep the earlier " + name + " as " + name + ".bak: File name too long\n");
+}
+
+// A stop signal ends the program by that signal: the finished rows held for a report made are written and
+// the report closed first; with no report, nothing is written.
+TEST_F(OutputTest, AStopWritesTheFinishedRowsOfTheReportMadeAndEnds)
+{
+    for (bool report : {true, false}) {
+        SCOPED_TRACE(report ? "a report made" : "no report");
+        fake::start("");
+        start_console("tester");
+        std::optional<Report> otpt;
+        if (report) {
+            otpt.emplace("report.txt");
+            *otpt << "\nfirst";
+            otpt->end_row();
+        }
+        fake::stop_at(Call::write, fake::calls(Call::write) + 1, SIGHUP);
+        console << "\nshown";
+        flush_output();
+        console << "\nnot shown";
+        if (report) {
+            *otpt << "\nsecond";
+            otpt->end_row();
+        }
+        std::size_t closes = fake::calls(Call::close_report);
+        try {
+            stop_program();
+            ADD_FAILURE() << "the program was not ended";
+        } catch (const fake::Stopped& stop) {
+            EXPECT_EQ(stop.stop, SIGHUP);
+        }
+        EXPECT_EQ(fake::calls(Call::close_report), closes + (report ? 1 : 0));
+        EXPECT_EQ(fake::file("report.txt"), report ? std::optional<std::string>("\r\nfirst\r\nsecond") : std::nullopt);
+        EXPECT_EQ(fake::written(os::standard_output), "\nshown");
+        otpt.reset();
     }
 }
 
