@@ -2,8 +2,10 @@
 
 // A system for the tests, linked in place of the platform's: standard input is a string, typed a line at
 // a time as on a terminal or there all at once as from a file; what the program writes is kept in memory;
-// report files are strings by name. Any call can be made to fail on demand: the nth call of an operation
-// meets a chosen error, or moves a single byte, or finds nothing ready.
+// files are strings by name, renamed and removed as the program asks, and each write reaches them at once,
+// so that what they hold after any call is what a disk would. Any call can be made to fail on demand: the
+// nth call of an operation meets a chosen error, or moves a single byte, or finds nothing ready, or kills
+// the program there; and a stop signal can be made to come after a chosen call.
 
 #include <cstddef>
 #include <optional>
