@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include <cerrno>
+#include <cstring>      // std::strlen, std::memcpy
 #include <type_traits>  // std::is_same_v
 
 #include "outputs.h"
@@ -26,10 +27,28 @@ auto uninterrupted(Call call)
     }
 }
 
+// Where an earlier report is read to be copied: a report is read a piece at a time, whatever its size.
+char copied[64 * 1024];
+
+// Puts `name` and `ending` together in `joined`, which is left empty where they do not fit.
+void join(char (&joined)[256], const char* name, const char* ending)
+{
+    std::size_t size = std::strlen(name);
+    std::size_t more = std::strlen(ending);
+    joined[0] = '\0';
+    if (size + more >= sizeof joined)
+        return;
+    std::memcpy(joined, name, size);
+    std::memcpy(joined + size, ending, more + 1);
+}
+
 }  // namespace
 
 Report::Report(const char* file_name) : name_(file_name), rows_(&refused)
 {
+    join(kept_as_, file_name, ".bak");
+    // A name a user who finds it left behind reads as the unfinished NAME.bak.
+    join(copy_, file_name, ".bak.tmp");
     // A second report while one is open would share its buffer: it is one the program cannot make.
     if (report_bound()) {
         warn_failure("create", file_name, EMFILE);
@@ -53,6 +72,8 @@ int Report::look()
     os::Opened held = uninterrupted([this] { return os::hold_report(name_); });
     if (held.file != os::no_file) {
         file_ = held.file;
+        // Held, the report is this run's: a copy of it left by a run that was killed is no other's.
+        os::remove_file(copy_);
         return 0;
     }
     if (held.error != 0)
@@ -66,10 +87,16 @@ void Report::end_row()
     if (rows_ == &refused || made_ || given_up_)
         return;
     if (int error = make(); error != 0) {
-        // Not made at the start either: tried once more, and nothing more to tell.
+        // Told all the same: NAME.bak is there to be found.
+        if (kept_)
+            tell_kept(name_);
         given_up_ = true;
         rows_->drop();
-        if (failed_at_start_ == 0) {
+        if (not_kept_) {
+            warn_not_kept(name_, error);
+            told_ = error;
+        } else if (failed_at_start_ == 0) {
+            // Not made at the start either: tried once more, and nothing more to tell.
             warn_failure("create", name_, error);
             told_ = error;
         }
@@ -78,6 +105,10 @@ void Report::end_row()
     made_ = true;
     rows_->set_file(file_);
     rows_->release();
+    // A kill from here on finds the header and the first row in the report, not an empty one.
+    write_out_report();
+    if (kept_)
+        tell_kept(name_);
     if (failed_at_start_ != 0) {
         tell_made_after_all(name_);
         failed_at_start_ = 0;
@@ -87,13 +118,112 @@ void Report::end_row()
 
 int Report::make()
 {
-    if (file_ != os::no_file)
-        return uninterrupted([this] { return os::empty_report(file_); });
-    if (int stream = os::standard_stream_of(name_); stream != 0)
+    if (file_ == os::no_file) {
+        if (int stream = os::standard_stream_of(name_); stream != 0)
+            return stream;
+        os::Opened created = uninterrupted([this] { return os::create_report(name_); });
+        if (created.error != 0)
+            return created.error;
+        file_ = created.file;
+        os::remove_file(copy_);
+    }
+    // The earlier content is whole on disk at every instant: in the report until NAME.bak holds it all.
+    if (int error = keep(); error != 0) {
+        not_kept_ = true;
+        return error;
+    }
+    // One that held nothing to keep, or is no regular file, has nothing to empty either.
+    if (!kept_)
+        return 0;
+    return uninterrupted([this] { return os::empty_report(file_); });
+}
+
+void Report::stop_keeping(os::File copy)
+{
+    if (os::stop_signal() == 0)
+        return;
+    if (copy != os::no_file)
+        os::close_report(copy);
+    os::remove_file(copy_);
+    stop_program();
+}
+
+int Report::keep()
+{
+    os::Moved read;
+    do {
+        read = os::read_report(file_, 0, copied, sizeof copied);
+        stop_keeping(os::no_file);
+    } while (read.error == EINTR);
+    // Empty, or no regular file: nothing to keep.
+    if (read.bytes == 0)
+        return read.error;
+    // A name too long for NAME.bak.tmp is one the system would refuse too.
+    if (copy_[0] == '\0')
+        return ENAMETOOLONG;
+    // NAME.bak that a standard stream goes to would take the program's output, or its answers.
+    if (int stream = os::standard_stream_of(kept_as_); stream != 0)
         return stream;
-    os::Opened created = uninterrupted([this] { return os::create_report(name_); });
-    file_ = created.file;
-    return created.error;
+    os::Opened copy;
+    do {
+        copy = os::create_copy(copy_, file_);
+        stop_keeping(copy.file);
+    } while (copy.error == EINTR);
+    if (copy.error != 0) {
+        os::remove_file(copy_);
+        return copy.error;
+    }
+    unsigned long long offset = 0;
+    int error = 0;
+    while (read.bytes > 0 && error == 0) {
+        for (std::size_t done = 0; done < read.bytes && error == 0;) {
+            os::Moved wrote = os::write(copy.file, copied + done, read.bytes - done);
+            stop_keeping(copy.file);
+            done += wrote.bytes;
+            if (wrote.error == EAGAIN) {
+                error = os::wait_for_output(copy.file);
+                stop_keeping(copy.file);
+            } else if (wrote.error != EINTR) {
+                error = wrote.bytes == 0 && wrote.error == 0 ? EIO : wrote.error;
+            }
+            if (error == EINTR)
+                error = 0;
+        }
+        offset += read.bytes;
+        while (error == 0) {
+            read = os::read_report(file_, offset, copied, sizeof copied);
+            stop_keeping(copy.file);
+            if (read.error != EINTR) {
+                error = read.error;
+                break;
+            }
+        }
+    }
+    while (error == 0) {
+        error = os::sync_file(copy.file);
+        stop_keeping(copy.file);
+        if (error != EINTR)
+            break;
+        error = 0;
+    }
+    // An interrupted close has closed the copy all the same.
+    int closed = os::close_report(copy.file);
+    stop_keeping(os::no_file);
+    if (error == 0 && closed != EINTR)
+        error = closed;
+    while (error == 0) {
+        error = os::replace_file(copy_, kept_as_);
+        stop_keeping(os::no_file);
+        if (error != EINTR)
+            break;
+        error = 0;
+    }
+    if (error != 0) {
+        os::remove_file(copy_);
+        return error;
+    }
+    kept_ = true;
+    return 0;
 }
 
 Report::~Report()
@@ -116,7 +246,11 @@ Report::~Report()
             warn_failure("write", rows_->name(), error);
         }
     }
-    if (any_row_ && told != 0 && os::is_terminal(os::standard_error))
-        tell_not_written_whole(name_, told);
+    if (any_row_ && told != 0 && os::is_terminal(os::standard_error)) {
+        if (made_)
+            tell_not_written_whole(name_, told);
+        else
+            tell_not_written(name_, not_kept_, told);
+    }
     unbind_report();
 }

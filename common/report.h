@@ -25,9 +25,11 @@ public:
     // The stream the report's rows are written to.
     Output& rows() noexcept { return *rows_; }
 
-    // Ends a finished row (a student's, a record's). The first makes the report: it empties the one held,
-    // or creates it, trying once more where it could not be made at the start; what was written before
-    // the row, its header, goes with it. Each row goes out before the console's next text.
+    // Ends a finished row (a student's, a record's). The first makes the report: it opens the one held,
+    // or creates it, trying once more where it could not be made at the start; keeps what an earlier one
+    // holds as NAME.bak; and empties it. What was written before the row, its header, goes out with it at
+    // once, so that the report is never left empty while the run goes on. Each row goes out before the
+    // console's next text.
     void end_row();
 
 private:
@@ -35,8 +37,18 @@ private:
     int look();
     // Makes the report with the first row: 0, or the error.
     int make();
+    // Copies what the report holds, if anything, to NAME.bak: 0, or the error, the report then as it was.
+    int keep();
+    // Ends the program at a stop signal, if one has come, giving up the copy `copy` under way.
+    void stop_keeping(os::File copy);
 
     const char* name_;
+    // The earlier report's name once kept, and its copy's while it is made.
+    char kept_as_[256];
+    char copy_[256];
+    bool kept_ = false;
+    // The earlier report could not be kept: nothing of this run's was written to it.
+    bool not_kept_ = false;
     Output* rows_;
     os::File file_ = os::no_file;
     bool made_ = false;

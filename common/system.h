@@ -131,7 +131,8 @@ int wait_for_output(File file);
 // run, leaving what it holds as it is (empty_report empties it, once its content is kept): one that another
 // run or program holds is left untouched (error_open_elsewhere), after a wait of a second at most for one
 // held only for a moment (a virus scanner, an indexer). A regular file is opened for reading too, so that
-// its content can be kept; the report never takes the place of a standard stream.
+// its content can be kept (one that may be written but not read is refused: it could not be kept); the
+// report never takes the place of a standard stream.
 Opened create_report(const char* name);
 
 // Tells whether a standard stream goes to the file `name` in the current directory or comes from it (the
@@ -165,7 +166,7 @@ int sync_file(File file);
 // Puts the file `from` in place of `to`, both in the current directory, at once: whatever `to` names (a
 // file, a link, a pipe, a device) is replaced, not followed or written; one held by another program is
 // tried again for about a second (error_open_elsewhere). The folder's new entry reaches the disk. 0, or the
-// error, `from` then left as it was.
+// error, `from` then left as it was (but for an error of that last step, met once `to` is `from`).
 int replace_file(const char* from, const char* to);
 
 // Removes the file `name` from the current directory; 0 where it is gone, or there was none.

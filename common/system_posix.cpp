@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>  // std::rename
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -94,18 +95,26 @@ int wait_for_output(File file)
 
 namespace {
 
-// Holds the report just opened as `fd` for this run, and empties it when `emptied`.
-Opened held(int fd, bool emptied)
+// Moves `fd` above the standard streams' descriptors where it took one: started without a standard stream,
+// where nothing could be held open in its place, a report or a copy would take its descriptor, and the
+// dialogue would land in it. The descriptor to use, or -1 and errno, `fd` then closed.
+int above_standard(int fd)
 {
-    // Started without a standard stream, where nothing could be held open in its place, the report would
-    // take its descriptor, and the dialogue would land in it.
-    if (fd <= standard_error.native()) {
-        int above = ::fcntl(fd, F_DUPFD_CLOEXEC, standard_error.native() + 1);
-        if (above < 0)
-            return given_up(fd, last_error());
-        ::close(fd);
-        fd = above;
-    }
+    if (fd > standard_error.native())
+        return fd;
+    int above = ::fcntl(fd, F_DUPFD_CLOEXEC, standard_error.native() + 1);
+    int error = errno;
+    ::close(fd);
+    errno = error;
+    return above;
+}
+
+// Holds the report just opened as `fd` for this run.
+Opened held(int fd)
+{
+    fd = above_standard(fd);
+    if (fd < 0)
+        return {no_file, last_error()};
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat status;
     if (::fstat(fd, &status) != 0)
@@ -120,31 +129,43 @@ Opened held(int fd, bool emptied)
         whole.l_whence = SEEK_SET;
         if (::fcntl(fd, F_OFD_SETLK, &whole) != 0 && (errno == EAGAIN || errno == EACCES))
             return given_up(fd, error_open_elsewhere);
-        if (emptied && ::ftruncate(fd, 0) != 0)
-            return given_up(fd, last_error());
     }
     return {File::opened(fd), 0};
+}
+
+// Opens the report `name` with `flags` besides the access: a regular file, or none yet, for reading too, so
+// that its content can be kept; anything else for writing only and without blocking, so that a named pipe
+// with no reader is a report that cannot be made instead of a wait without end (and is never read). A
+// regular file that may be written but not read is refused: what it holds could not be kept.
+int open_report(const char* name, int flags)
+{
+    struct stat status;
+    bool regular = ::stat(name, &status) != 0 || S_ISREG(status.st_mode);
+    int fd = ::open(name, (regular ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NONBLOCK | flags, 0666);
+    // Made something else between the look and the open: opened again as that.
+    if (fd >= 0 && regular && ::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        fd = ::open(name, O_WRONLY | O_CLOEXEC | O_NONBLOCK | flags, 0666);
+    }
+    return fd;
 }
 
 }  // namespace
 
 Opened create_report(const char* name)
 {
-    // Opened without blocking, so that a named pipe of that name with no reader is a report that cannot
-    // be created instead of a wait without end; the report itself is written blocking as usual. It is
-    // emptied only once it is held, so that a run that finds it held by another leaves it whole.
-    int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    int fd = open_report(name, O_CREAT);
     if (fd < 0)
         return {no_file, last_error()};
-    return held(fd, true);
+    return held(fd);
 }
 
 Opened hold_report(const char* name)
 {
-    int fd = ::open(name, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = open_report(name, 0);
     if (fd < 0)
         return {no_file, errno == ENOENT ? 0 : last_error()};
-    return held(fd, false);
+    return held(fd);
 }
 
 int standard_stream_of(const char* name)
@@ -167,6 +188,59 @@ int check_report_folder()
 {
     // Asked with the rights the process acts with, as creating the report would be.
     return ::faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : last_error();
+}
+
+Moved read_report(File file, unsigned long long offset, char* buffer, std::size_t size)
+{
+    struct stat status;
+    if (::fstat(file.native(), &status) != 0)
+        return {0, last_error()};
+    if (!S_ISREG(status.st_mode))
+        return {0, 0};
+    return moved(::pread(file.native(), buffer, size, static_cast<off_t>(offset)));
+}
+
+Opened create_copy(const char* name, File like)
+{
+    struct stat status;
+    if (::fstat(like.native(), &status) != 0)
+        return {no_file, last_error()};
+    if (::unlink(name) != 0 && errno != ENOENT)
+        return {no_file, last_error()};
+    // Made afresh, never through a link or a file another process put there since the unlink.
+    int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {no_file, last_error()};
+    fd = above_standard(fd);
+    if (fd < 0)
+        return {no_file, last_error()};
+    // Set, not given to open, so that the umask does not narrow the report's bits.
+    if (::fchmod(fd, status.st_mode & 0777) != 0)
+        return given_up(fd, last_error());
+    return {File::opened(fd), 0};
+}
+
+int sync_file(File file)
+{
+    return ::fsync(file.native()) == 0 ? 0 : last_error();
+}
+
+int replace_file(const char* from, const char* to)
+{
+    if (std::rename(from, to) != 0)
+        return last_error();
+    int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return last_error();
+    // A file system that cannot sync a folder (EINVAL) has made the entry as durable as it can.
+    int error = ::fsync(folder) == 0 || errno == EINVAL ? 0 : last_error();
+    ::close(folder);
+    return error;
+}
+
+int remove_file(const char* name)
+{
+    return ::unlink(name) == 0 || errno == ENOENT ? 0 : last_error();
 }
 
 int empty_report(File file)

@@ -100,6 +100,25 @@ void tell_not_written_whole(const char* name, int error)
     warn({name, " was not written whole: ", error_words(error)});
 }
 
+void tell_not_written(const char* name, bool not_kept, int error)
+{
+    if (not_kept)
+        warn({name, " was not written: the earlier one could not be kept as ", name, ".bak: ", error_words(error)});
+    else
+        warn({name, " was not written: ", error_words(error)});
+}
+
+void warn_not_kept(const char* name, int error)
+{
+    any_failure = true;
+    warn({"cannot keep the earlier ", name, " as ", name, ".bak: ", error_words(error)});
+}
+
+void tell_kept(const char* name)
+{
+    note({"the earlier ", name, " kept as ", name, ".bak"});
+}
+
 int exit_status() noexcept
 {
     return any_failure || report_not_made || write_failed() ? 1 : 0;

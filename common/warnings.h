@@ -47,6 +47,17 @@ void tell_made_after_all(const char* name);
 // Tells again that the report `name` was not written whole, and why (`error`, as first told).
 void tell_not_written_whole(const char* name, int error);
 
+// Tells again that no byte of the report `name` was written, and why (`error`, as first told); where it was
+// the earlier report that could not be kept as NAME.bak (`not_kept`), says so.
+void tell_not_written(const char* name, bool not_kept, int error);
+
+// Warns that the earlier report `name` could not be kept as NAME.bak, and why: it is left as it was, and
+// the run writes no report; the exit status becomes 1.
+void warn_not_kept(const char* name, int error);
+
+// Tells, as a note, that the earlier report `name` was kept as NAME.bak before it was emptied.
+void tell_kept(const char* name);
+
 // Warns that the file `name` was removed while it was written, and so holds nothing; the exit status
 // becomes 1.
 void warn_removed(const char* name);

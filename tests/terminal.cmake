@@ -10,9 +10,20 @@ foreach(program IN LISTS PROGRAMS)
   add_test(NAME ${program}/warning-on-terminal
            COMMAND Python3::Interpreter ${tools}/terminal/warning_on_terminal.py $<TARGET_FILE:${program}>
                    ${session} ${PROGRAM_${program}_REPORT})
+  # An earlier report kept as NAME.bak is told on a line of its own, before the first result is shown
+  # (Fennimar shows its records only once all are entered).
+  set(first_result "The average grade for")
+  if(program STREQUAL "fennimar")
+    set(first_result "Data recieved")
+  endif()
+  add_test(NAME ${program}/earlier-report-kept-on-terminal
+           COMMAND Python3::Interpreter ${tools}/terminal/earlier_kept_on_terminal.py $<TARGET_FILE:${program}>
+                   ${cases}/${program}/${PROGRAM_${program}_SHORT_SESSION} ${PROGRAM_${program}_REPORT}
+                   ${first_result})
   set_tests_properties(${program}/prompts-shown-before-waiting ${program}/warning-on-terminal
-                       PROPERTIES LABELS terminal)
-  foreach(test ${program}/prompts-shown-before-waiting ${program}/warning-on-terminal)
+                       ${program}/earlier-report-kept-on-terminal PROPERTIES LABELS terminal)
+  foreach(test ${program}/prompts-shown-before-waiting ${program}/warning-on-terminal
+               ${program}/earlier-report-kept-on-terminal)
     posix_only(${test}
                "answers typed when /proc shows it reading the pseudo-terminal; under wine, wine's console reads")
   endforeach()

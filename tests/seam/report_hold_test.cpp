@@ -38,6 +38,8 @@ TEST(ReportHold, ASecondRunFindsTheReportHeldAndLeavesItWhole)
     std::ofstream(name, std::ios::binary) << "an earlier run's report";
     os::Opened first = os::create_report(name);
     ASSERT_TRUE(is_report_file(first.file));
+    EXPECT_EQ(contents(), "an earlier run's report");
+    EXPECT_EQ(os::empty_report(first.file), 0);
     EXPECT_EQ(contents(), "");
     write(first.file, "the first run's rows");
 
@@ -50,7 +52,7 @@ TEST(ReportHold, ASecondRunFindsTheReportHeldAndLeavesItWhole)
     EXPECT_EQ(os::close_report(first.file), 0);
     os::Opened next = os::create_report(name);
     ASSERT_TRUE(is_report_file(next.file));
-    EXPECT_EQ(contents(), "");
+    EXPECT_EQ(contents(), "the first run's rows");
     EXPECT_EQ(os::close_report(next.file), 0);
     std::remove(name);
 }

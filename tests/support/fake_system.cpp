@@ -24,6 +24,7 @@ struct Machine {
     std::size_t typed_to = 0;   // the end of what has arrived so far
     std::map<std::string, std::string> files;
     std::vector<std::pair<os::File, std::string>> open_files;  // each open report, with its file's name
+    std::vector<std::pair<os::File, std::string>> made_files;  // each report or copy made, with its name
     std::size_t reports_made = 0;
 #ifdef _WIN32
     std::deque<char> report_handles;  // what each report's handle points at: nothing, but its own
@@ -44,6 +45,13 @@ struct Machine {
     std::vector<Fault> faults;
     std::optional<os::File> fault_met;
     int stop = 0;  // the stop signal that has come, if any
+    bool killed = false;
+    struct StopAt {
+        Call call;
+        std::size_t nth;
+        int stop;
+    };
+    std::vector<StopAt> stops;
 };
 
 Machine machine;
@@ -51,15 +59,27 @@ Machine machine;
 // Counts a call of `call` about `file`, and tells what the injected fault makes of it, if anything.
 std::optional<int> counted(Call call, os::File file)
 {
+    // Killed, the program makes no call that changes anything; it runs on only because a test cannot end
+    // it, and nothing it does is seen.
+    if (machine.killed)
+        return EIO;
     std::size_t& count = machine.counts[static_cast<std::size_t>(call)];
     if (++count > call_limit) {
         std::fprintf(stderr, "%s called more than %zu times: the run does not end\n", name_of(call), call_limit);
         std::abort();
     }
+    for (const auto& stop : machine.stops) {
+        if (stop.call == call && stop.nth == count)
+            machine.stop = stop.stop;
+    }
     for (const Fault& fault : machine.faults) {
         if (fault.call == call && fault.nth == count) {
             if (!machine.fault_met)
                 machine.fault_met = file;
+            if (fault.error == killed) {
+                machine.killed = true;
+                return EIO;
+            }
             return fault.error;
         }
     }
@@ -68,14 +88,17 @@ std::optional<int> counted(Call call, os::File file)
 
 // A new report's file, unlike every other of this run: a descriptor above the standard streams' on POSIX,
 // and on Windows, where a handle is a pointer, the address of something of the machine's own.
-os::File new_report()
+os::File new_report(const char* name)
 {
     ++machine.reports_made;
 #ifdef _WIN32
-    return os::File::opened(&machine.report_handles.emplace_back());
+    os::File file = os::File::opened(&machine.report_handles.emplace_back());
 #else
-    return os::File::opened(static_cast<int>(2 + machine.reports_made));
+    os::File file = os::File::opened(static_cast<int>(2 + machine.reports_made));
 #endif
+    machine.open_files.emplace_back(file, name);
+    machine.made_files.emplace_back(file, name);
+    return file;
 }
 
 // The open report `file`, if it is one.
@@ -113,6 +136,16 @@ const char* name_of(Call call)
         return "close_report";
     case Call::wait_for_enter:
         return "wait_for_enter";
+    case Call::read_report:
+        return "read_report";
+    case Call::create_copy:
+        return "create_copy";
+    case Call::sync_file:
+        return "sync_file";
+    case Call::replace_file:
+        return "replace_file";
+    case Call::remove_file:
+        return "remove_file";
     }
     return "?";
 }
@@ -128,6 +161,25 @@ void start(std::string_view input, Delivery delivery)
 void inject(const Fault& fault)
 {
     machine.faults.push_back(fault);
+}
+
+void stop_at(Call call, std::size_t nth, int stop)
+{
+    machine.stops.push_back({call, nth, stop});
+}
+
+bool was_killed()
+{
+    return machine.killed;
+}
+
+std::string name_of(os::File file)
+{
+    for (const auto& [made, name] : machine.made_files) {
+        if (made == file)
+            return name;
+    }
+    return "";
 }
 
 std::optional<os::File> fault_met()
@@ -277,9 +329,8 @@ Opened create_report(const char* name)
 {
     if (std::optional<int> fault = counted(Call::create_report, no_file))
         return {no_file, *fault};
-    File file = fake::new_report();
-    machine.open_files.emplace_back(file, name);
-    machine.files[name].clear();
+    File file = fake::new_report(name);
+    machine.files[name];
     return {file, 0};
 }
 
@@ -289,9 +340,7 @@ Opened hold_report(const char* name)
         return {no_file, *fault};
     if (machine.files.count(name) == 0)
         return {no_file, 0};
-    File file = fake::new_report();
-    machine.open_files.emplace_back(file, name);
-    return {file, 0};
+    return {fake::new_report(name), 0};
 }
 
 int standard_stream_of(const char*)
@@ -312,6 +361,62 @@ int empty_report(File file)
     if (open == machine.open_files.end())
         return EBADF;
     machine.files[open->second].clear();
+    return 0;
+}
+
+Moved read_report(File file, unsigned long long offset, char* buffer, std::size_t size)
+{
+    std::optional<int> fault = counted(Call::read_report, file);
+    if (fault && *fault != fake::one_byte)
+        return {0, *fault};
+    auto open = fake::open_report(file);
+    if (open == machine.open_files.end())
+        return {0, EBADF};
+    const std::string& held = machine.files[open->second];
+    if (offset >= held.size())
+        return {0, 0};
+    std::size_t bytes = std::min<std::size_t>(size, held.size() - offset);
+    if (fault)
+        bytes = std::min<std::size_t>(bytes, 1);
+    std::memcpy(buffer, held.data() + offset, bytes);
+    return {bytes, 0};
+}
+
+Opened create_copy(const char* name, File like)
+{
+    if (std::optional<int> fault = counted(Call::create_copy, like))
+        return {no_file, *fault};
+    if (fake::open_report(like) == machine.open_files.end())
+        return {no_file, EBADF};
+    machine.files[name].clear();
+    return {fake::new_report(name), 0};
+}
+
+int sync_file(File file)
+{
+    if (std::optional<int> fault = counted(Call::sync_file, file))
+        return *fault;
+    return fake::open_report(file) == machine.open_files.end() ? EBADF : 0;
+}
+
+int replace_file(const char* from, const char* to)
+{
+    if (std::optional<int> fault = counted(Call::replace_file, no_file))
+        return *fault;
+    auto moved = machine.files.find(from);
+    if (moved == machine.files.end())
+        return ENOENT;
+    std::string contents = std::move(moved->second);
+    machine.files.erase(moved);
+    machine.files[to] = std::move(contents);
+    return 0;
+}
+
+int remove_file(const char* name)
+{
+    if (std::optional<int> fault = counted(Call::remove_file, no_file))
+        return *fault;
+    machine.files.erase(name);
     return 0;
 }
 

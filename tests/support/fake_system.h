@@ -2,8 +2,10 @@
 
 // A system for the tests, linked in place of the platform's: standard input is a string, typed a line at
 // a time as on a terminal or there all at once as from a file; what the program writes is kept in memory;
-// report files are strings by name. Any call can be made to fail on demand: the nth call of an operation
-// meets a chosen error, or moves a single byte, or finds nothing ready.
+// files are strings by name, renamed and removed as the program asks, and each write reaches them at once,
+// so that what they hold after any call is what a disk would. Any call can be made to fail on demand: the
+// nth call of an operation meets a chosen error, or moves a single byte, or finds nothing ready, or kills
+// the program there; and a stop signal can be made to come after a chosen call.
 
 #include <cstddef>
 #include <optional>
@@ -17,7 +19,8 @@
 namespace fake {
 
 // The operations of the system, each counted on its own; create_report counts each call that makes a report
-// (holding one that exists, checking its folder, creating one, emptying one).
+// (holding one that exists, checking its folder, creating one, emptying one), write and close_report those
+// of a copy too.
 enum class Call {
     read_input,
     input_ready,
@@ -27,10 +30,17 @@ enum class Call {
     create_report,
     close_report,
     wait_for_enter,
+    read_report,
+    create_copy,
+    sync_file,
+    replace_file,
+    remove_file,
 };
 inline constexpr Call all_calls[] = {
     Call::read_input,      Call::input_ready,   Call::wait_for_input, Call::write,
     Call::wait_for_output, Call::create_report, Call::close_report,   Call::wait_for_enter,
+    Call::read_report,     Call::create_copy,   Call::sync_file,      Call::replace_file,
+    Call::remove_file,
 };
 const char* name_of(Call call);
 
@@ -42,6 +52,9 @@ enum class Delivery {
 
 // In place of an error: a read or write that moves one byte only, or an input that is not ready yet.
 inline constexpr int one_byte = 0;
+// In place of an error: the program killed at the call, which does nothing, nor does any call after it
+// (each fails as if with EIO, changing nothing), so that the files are left as the kill left them.
+inline constexpr int killed = -1000;
 
 // The `nth` call (counted from 1) of `call` meets `error`, or with one_byte moves one byte only.
 struct Fault {
@@ -60,6 +73,15 @@ void start(std::string_view input, Delivery delivery = Delivery::at_once);
 
 // Makes one more call fail.
 void inject(const Fault& fault);
+
+// Makes the stop signal `stop` come just after the `nth` call of `call`, which is made as usual.
+void stop_at(Call call, std::size_t nth, int stop);
+
+// Tells whether a fault fake::killed was met.
+bool was_killed();
+
+// The name of the file `file`, a report or a copy made in this run ("" for any other).
+std::string name_of(os::File file);
 
 // The file that the call of the first fault met was about (no file for a report not yet created), if one
 // was met.

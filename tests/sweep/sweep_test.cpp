@@ -2,8 +2,10 @@
 // meet: the program must carry on as a user would want, warn once about what failed, and end with the
 // status that says so. Run on the program's session of several students with a rejected answer in it,
 // typed a line at a time on a terminal, also there all at once from a file, and typed on the console of a
-// program started from Explorer, which asks for Enter after its closing lines and waits for it; the
-// rejected answer is told on standard error every way.
+// program started from Explorer, which asks for Enter after its closing lines and waits for it; and with
+// an earlier report in place, longer than the session's, which is kept as NAME.bak unless a call of its
+// keeping fails, when it is left whole and the run writes no report. The rejected answer is told on
+// standard error every way.
 
 #include <cerrno>
 #include <fstream>
@@ -36,6 +38,8 @@ struct Outcome {
     std::string err;
     std::string screen;  // both, in the order written
     std::optional<std::string> report;
+    std::optional<std::string> kept;  // NAME.bak
+    std::optional<std::string> copy;  // NAME.bak.tmp, which no run may leave
     int status;
     std::optional<os::File> fault_met;
 };
@@ -44,7 +48,22 @@ struct Outcome {
 struct Started {
     fake::Delivery delivery;
     bool from_explorer;
+    bool earlier = false;  // an earlier report is in place
 };
+
+// An earlier report longer than any session's, read in more than one piece.
+std::string earlier_report()
+{
+    std::string earlier = "\r\nAn earlier run's report\r\n";
+    for (int row = 0; row < 40; ++row)
+        earlier += "Earlier\tRow\t" + std::to_string(row) + "\r\n";
+    return earlier;
+}
+
+std::string kept_name()
+{
+    return std::string(tested_program().report) + ".bak";
+}
 
 Outcome run(std::string_view input, Started started, const std::vector<fake::Fault>& faults = {},
             bool from_file = true)
@@ -55,11 +74,14 @@ Outcome run(std::string_view input, Started started, const std::vector<fake::Fau
     fake::set_started_from_explorer(started.from_explorer);
     if (!from_file)
         fake::set_input_file(false);
+    if (started.earlier)
+        fake::put_file(tested_program().report, earlier_report());
     for (const fake::Fault& fault : faults)
         fake::inject(fault);
     int status = run_program();
     return {fake::written(os::standard_output), fake::written(os::standard_error), fake::screen(),
-            fake::file(tested_program().report), status, fake::fault_met()};
+            fake::file(tested_program().report), fake::file(kept_name()), fake::file(kept_name() + ".tmp"),
+            status, fake::fault_met()};
 }
 
 // The errors each call can meet; fake::one_byte stands for a transfer of a single byte, and for
@@ -83,15 +105,33 @@ std::vector<int> errors_of(Call call)
         return {EINTR, EIO, ENOSPC};
     case Call::wait_for_enter:
         return {EINTR, EIO};
+    case Call::read_report:
+        return {EINTR, fake::one_byte, EIO};
+    case Call::create_copy:
+        return {EINTR, EACCES, EISDIR, ENOSPC, EIO};
+    case Call::sync_file:
+        return {EINTR, EIO, ENOSPC};
+    case Call::replace_file:
+        return {EINTR, EACCES, EISDIR, EBUSY, EIO, os::error_open_elsewhere};
+    case Call::remove_file:
+        return {EINTR, EACCES, EIO};
     }
     return {};
 }
 
-// A wait for Enter that fails ends as Enter would: the run is over by then, and has told all it had to.
+// A wait for Enter that fails ends as Enter would: the run is over by then, and has told all it had to. A
+// copy left by an earlier run that cannot be removed is replaced all the same.
 bool changes_nothing(Call call, int error)
 {
     return error == EINTR || error == EAGAIN || error == fake::one_byte || call == Call::input_ready ||
-           call == Call::wait_for_enter;
+           call == Call::wait_for_enter || call == Call::remove_file;
+}
+
+// The calls that keep an earlier report, whichever file they are about.
+bool keeps(Call call)
+{
+    return call == Call::read_report || call == Call::create_copy || call == Call::sync_file ||
+           call == Call::replace_file;
 }
 
 // A wait is made only once a transfer has found its descriptor not ready: the faults that lead to the
@@ -138,7 +178,8 @@ std::pair<std::string, std::string> split_notes(const std::string& err)
         std::size_t end = err.find('\n', start);
         end = end == std::string::npos ? err.size() : end + 1;
         std::string line = err.substr(start, end - start);
-        bool note = line.find(": cannot ") == std::string::npos && line.find(" was removed ") == std::string::npos;
+        bool note = line.find(": cannot ") == std::string::npos && line.find(" was removed ") == std::string::npos &&
+                    line.find(" kept as ") == std::string::npos;
         (note ? split.first : split.second) += line;
         start = end;
     }
@@ -162,10 +203,12 @@ protected:
         std::string asked = GetParam().from_explorer ? "\n\nPress Enter to close this window." : "";
         ASSERT_EQ(clean_.out, file_bytes(session + "/stdout") + asked);
         ASSERT_EQ(clean_.report, file_bytes(session + "/" + program.report));
+        ASSERT_EQ(clean_.kept, GetParam().earlier ? std::optional(earlier_report()) : std::nullopt);
+        ASSERT_EQ(clean_.copy, std::nullopt);
         ASSERT_EQ(counts_[static_cast<std::size_t>(Call::wait_for_enter)], GetParam().from_explorer ? 1u : 0u);
         // The rejected answer is told, typed or from a file.
         ASSERT_NE(split_notes(clean_.err).first, "");
-        ASSERT_EQ(split_notes(clean_.err).second, "");
+        ASSERT_EQ(split_notes(clean_.err).second, kept_note());
         ASSERT_EQ(clean_.status, 0);
     }
 
@@ -176,12 +219,29 @@ protected:
     }
 
     // The failure's one warning, besides the same lines telling answers not taken as in `reference`.
-    void expect_warning(const Outcome& faulty, const Outcome& reference, const std::string& warning) const
+    void expect_warning(const Outcome& faulty, const Outcome& reference, const std::string& warning,
+                        bool kept = true) const
     {
         auto [notes, rest] = split_notes(faulty.err);
+        // The note of the earlier report kept, as in the reference, comes before or after the warning, as
+        // the failure came before or after the keeping.
+        std::string kept_note = kept ? split_notes(reference.err).second : "";
+        std::size_t at = rest.find(kept_note);
+        EXPECT_NE(at, std::string::npos) << rest;
+        if (at != std::string::npos)
+            rest.erase(at, kept_note.size());
         EXPECT_EQ(rest, warning);
         EXPECT_EQ(notes, split_notes(reference.err).first);
         EXPECT_EQ(faulty.status, 1);
+    }
+
+    // The note of the earlier report kept, where there is one.
+    std::string kept_note() const
+    {
+        if (!GetParam().earlier)
+            return "";
+        return std::string(tested_program().name) + ": the earlier " + tested_program().report + " kept as " +
+               kept_name() + "\n";
     }
 
     std::string warning(const char* doing, const char* name, int error) const
@@ -212,11 +272,25 @@ TEST_P(Sweep, EveryCallFailedInTurn)
                 // made again: a console that fails once would fail every time.
                 EXPECT_EQ(fake::calls(Call::wait_for_enter),
                           counts_[static_cast<std::size_t>(Call::wait_for_enter)]);
+                // A copy for NAME.bak is never left behind.
+                EXPECT_EQ(faulty.copy, std::nullopt);
+                bool about_copy = faulty.fault_met && fake::name_of(*faulty.fault_met) == kept_name() + ".tmp";
                 if (!faulty.fault_met || changes_nothing(call, error)) {
                     EXPECT_EQ(faulty.out, clean_.out);
                     EXPECT_EQ(faulty.report, clean_.report);
+                    EXPECT_EQ(faulty.kept, clean_.kept);
                     EXPECT_EQ(faulty.err, clean_.err);
                     EXPECT_EQ(faulty.status, 0);
+                } else if (keeps(call) || about_copy) {
+                    // The earlier report cannot be kept: it is left whole (a report just created, empty),
+                    // and the run writes no report.
+                    EXPECT_EQ(faulty.out, clean_.out);
+                    EXPECT_EQ(faulty.report, GetParam().earlier ? earlier_report() : "");
+                    EXPECT_EQ(faulty.kept, std::nullopt);
+                    expect_warning(faulty, clean_,
+                                   std::string(tested_program().name) + ": cannot keep the earlier " + report +
+                                       " as " + kept_name() + ": " + error_words(error) + "\n",
+                                   false);
                 } else if ((call == Call::read_input || call == Call::wait_for_input) && nth > dialogue_reads_) {
                     // Met only where the answers left unread are looked for, once the dialogue has ended:
                     // nothing is told of it, and nothing changes.
@@ -236,10 +310,14 @@ TEST_P(Sweep, EveryCallFailedInTurn)
                     ASSERT_NE(at, std::string::npos);
                     EXPECT_EQ(screen.erase(at, warning("read", "standard input", error).size()), ended.screen);
                 } else if (*faulty.fault_met == os::standard_error) {
-                    // Standard error itself failing leaves nothing to tell, and changes nothing else.
+                    // Standard error itself failing leaves nothing to tell, and changes nothing else: only
+                    // a note written before it is there.
                     EXPECT_EQ(faulty.out, clean_.out);
                     EXPECT_EQ(faulty.report, clean_.report);
-                    EXPECT_EQ(faulty.err, "");
+                    EXPECT_EQ(faulty.kept, clean_.kept);
+                    if (faulty.err != kept_note()) {
+                        EXPECT_EQ(faulty.err, "");
+                    }
                     EXPECT_EQ(faulty.status, 0);
                 } else if (*faulty.fault_met == os::standard_output) {
                     EXPECT_EQ(faulty.report, clean_.report);
@@ -251,8 +329,9 @@ TEST_P(Sweep, EveryCallFailedInTurn)
                     // then, it holds every row, and the status is 0.
                     EXPECT_EQ(faulty.out, clean_.out);
                     EXPECT_EQ(faulty.report, clean_.report);
+                    EXPECT_EQ(faulty.kept, clean_.kept);
                     auto [notes, rest] = split_notes(faulty.err);
-                    EXPECT_EQ(rest, warning("create", report, error));
+                    EXPECT_EQ(rest, warning("create", report, error) + kept_note());
                     const std::string made = std::string(tested_program().name) + ": " + report +
                                              " created after all; it holds every row of this run\n";
                     std::size_t at = notes.find(made);
@@ -263,8 +342,9 @@ TEST_P(Sweep, EveryCallFailedInTurn)
                     EXPECT_EQ(faulty.out, clean_.out);
                     const char* doing = call == Call::create_report ? "create" : "write";
                     expect_warning(faulty, clean_, warning(doing, report, error));
+                    // The earlier report is kept before it is emptied: where it cannot be, it stays.
                     if (call == Call::create_report)
-                        EXPECT_EQ(faulty.report, std::nullopt);
+                        EXPECT_EQ(faulty.report, GetParam().earlier ? std::optional(earlier_report()) : std::nullopt);
                     else if (call == Call::close_report)
                         EXPECT_EQ(faulty.report, clean_.report);  // all was written before the close
                     else
@@ -282,14 +362,18 @@ TEST_P(Sweep, EveryCallFailedInTurn)
 void PrintTo(const Started& started, std::ostream* out)
 {
     *out << (started.delivery == fake::Delivery::at_once ? "all at once" : "a line at a time")
-         << (started.from_explorer ? ", on the console of a program started from Explorer" : "");
+         << (started.from_explorer ? ", on the console of a program started from Explorer" : "")
+         << (started.earlier ? ", with an earlier report" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Delivered, Sweep,
                          testing::Values(Started{fake::Delivery::line_at_a_time, false},
                                          Started{fake::Delivery::at_once, false},
-                                         Started{fake::Delivery::line_at_a_time, true}),
+                                         Started{fake::Delivery::line_at_a_time, true},
+                                         Started{fake::Delivery::at_once, false, true}),
                          [](const testing::TestParamInfo<Started>& info) {
+                             if (info.param.earlier)
+                                 return "WithAnEarlierReport";
                              if (info.param.from_explorer)
                                  return "OnExplorersConsole";
                              return info.param.delivery == fake::Delivery::at_once ? "AllAtOnce" : "LineAtATime";
@@ -326,6 +410,92 @@ TEST(RowBeforeResult, AtEveryWriteOfTheConsole)
         EXPECT_GE(rows, begun) << "at the write that ends at byte " << written;
     }
     EXPECT_GT(inside, 0u) << "no block ended inside a result";
+}
+
+}  // namespace
+
+namespace {
+
+struct Left {
+    std::optional<std::string> report;
+    std::optional<std::string> kept;
+    std::optional<std::string> copy;
+};
+
+Left files_left()
+{
+    return {fake::file(tested_program().report), fake::file(kept_name()), fake::file(kept_name() + ".tmp")};
+}
+
+// The session's own run, typed a line at a time, with `earlier` in place of its report, killed at the `nth` call of `call` (none:
+// not killed); returns the files it left.
+Left killed_run(const std::string& input, const std::string& earlier, std::optional<Call> call = std::nullopt,
+                std::size_t nth = 0)
+{
+    fake::start(input, fake::Delivery::line_at_a_time);
+    fake::set_terminal(os::standard_input, true);
+    fake::put_file(tested_program().report, earlier);
+    if (call)
+        fake::inject({*call, nth, fake::killed});
+    run_program();
+    return files_left();
+}
+
+// Killed at any call (SIGKILL, a power cut), a run leaves the earlier report whole on disk: in the report
+// until NAME.bak holds all of it, then in NAME.bak while the report holds the beginning of this run's. An
+// earlier report shorter than this run's, and one longer, whose tail must not survive in the report. The
+// copy a kill leaves is removed by the next run, even one that finishes nobody.
+TEST(KilledAtAnyCall, LeavesTheEarlierReportWhole)
+{
+    const std::string input = file_bytes(tested_program().session + std::string("/input"));
+    const std::string session_report = file_bytes(tested_program().session + std::string("/") + tested_program().report);
+    for (const std::string& earlier : {std::string("\r\nshort"), earlier_report()}) {
+        SCOPED_TRACE(earlier.size() < session_report.size() ? "a shorter earlier report" : "a longer earlier report");
+        Left clean = killed_run(input, earlier);
+        ASSERT_EQ(clean.report, session_report);
+        ASSERT_EQ(clean.kept, earlier);
+        ASSERT_EQ(clean.copy, std::nullopt);
+        std::vector<std::size_t> counts;
+        for (Call call : fake::all_calls)
+            counts.push_back(fake::calls(call));
+        std::size_t kills = 0;
+        for (Call call : fake::all_calls) {
+            for (std::size_t nth = 1; nth <= counts[static_cast<std::size_t>(call)]; ++nth) {
+                SCOPED_TRACE(testing::Message() << "killed at " << fake::name_of(call) << " call " << nth);
+                Left left = killed_run(input, earlier, call, nth);
+                ASSERT_TRUE(fake::was_killed());
+                ++kills;
+                ASSERT_TRUE(left.report);
+                if (left.report != earlier) {
+                    EXPECT_EQ(left.kept, earlier);
+                    EXPECT_EQ(session_report.compare(0, left.report->size(), *left.report), 0) << *left.report;
+                    // Emptied, the report is given its header and first row before anything else is done:
+                    // only a kill at that very write finds it empty.
+                    if (left.report == "") {
+                        EXPECT_EQ(call, Call::write);
+                        EXPECT_EQ(fake::name_of(*fake::fault_met()), tested_program().report);
+                    }
+                } else {
+                    EXPECT_TRUE(left.kept == std::nullopt || left.kept == earlier);
+                }
+                // The next run, which finishes nobody, removes the copy left and changes nothing else.
+                fake::start("", fake::Delivery::at_once);
+                fake::put_file(tested_program().report, *left.report);
+                if (left.kept)
+                    fake::put_file(kept_name(), *left.kept);
+                if (left.copy)
+                    fake::put_file(kept_name() + ".tmp", *left.copy);
+                run_program();
+                Left next = files_left();
+                EXPECT_EQ(next.report, left.report);
+                EXPECT_EQ(next.kept, left.kept);
+                EXPECT_EQ(next.copy, std::nullopt);
+                if (testing::Test::HasFailure())
+                    return;
+            }
+        }
+        EXPECT_GT(kills, 10u);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "dialogue.h"
 #include "fake_system.h"
 #include "fresh_console.h"
+#include "outputs.h"
 
 namespace {
 
@@ -82,19 +84,129 @@ TEST_F(OutputTest, ReportStoresEachLineFeedAsCarriageReturnAndLineFeed)
 
 // An earlier report is emptied with the first finished row, and not before: a run that finishes none
 // leaves it as it was, and one where there was none creates none.
+// The earlier report is kept as NAME.bak first, then emptied; the header and the first row are written at
+// once, so that the report is not left empty while the run goes on (a kill there once lost it), whether it
+// was there before or not.
 TEST_F(OutputTest, ReportEmptiesAnEarlierOneWithTheFirstRow)
 {
-    fake::put_file("report.txt", "an earlier run's rows, longer than what follows");
+    for (bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "an earlier report" : "none");
+        fake::start("");
+        start_console("tester");
+        if (earlier)
+            fake::put_file("report.txt", "an earlier run's rows, longer than what follows");
+        {
+            Report otpt{"report.txt"};
+            otpt << "\nheader";
+            flush_output();
+            EXPECT_EQ(fake::file("report.txt"),
+                      earlier ? std::optional<std::string>("an earlier run's rows, longer than what follows")
+                              : std::nullopt);
+            otpt << "\nnew";
+            otpt.end_row();
+            EXPECT_EQ(fake::file("report.txt"), "\r\nheader\r\nnew");
+            otpt << "\nnext";
+            otpt.end_row();
+        }
+        EXPECT_EQ(fake::file("report.txt"), "\r\nheader\r\nnew\r\nnext");
+        EXPECT_EQ(fake::file("report.txt.bak"),
+                  earlier ? std::optional<std::string>("an earlier run's rows, longer than what follows")
+                          : std::nullopt);
+        EXPECT_EQ(fake::written(os::standard_error), earlier ? "tester: the earlier report.txt kept as report.txt.bak\n" : "");
+        EXPECT_EQ(finish_console(), 0);
+    }
+}
+
+// A stop signal that comes during any call of the keeping gives the copy up (closed, its file removed),
+// leaves the report as it was, and ends the program by that signal, writing no row: the rows are held, not
+// made. Only once NAME.bak has taken the copy's place is it left.
+TEST_F(OutputTest, AStopWhileTheEarlierReportIsKeptGivesTheCopyUp)
+{
+    const std::string earlier = "an earlier run's rows";
+    struct Case {
+        Call call;
+        std::size_t nth;
+        bool kept;  // NAME.bak made by then
+    };
+    const Case cases[] = {
+        {Call::read_report, 1, false}, {Call::create_copy, 1, false}, {Call::write, 1, false},
+        {Call::read_report, 2, false}, {Call::sync_file, 1, false},   {Call::close_report, 1, false},
+        {Call::replace_file, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stopped at " << fake::name_of(c.call) << " call " << c.nth);
+        fake::start("");
+        start_console("tester");
+        fake::put_file("report.txt", earlier);
+        fake::stop_at(c.call, c.nth, SIGTERM);
+        bool stopped = false;
+        try {
+            Report otpt{"report.txt"};
+            otpt << "\nheader\nrow";
+            otpt.end_row();
+        } catch (const fake::Stopped& stop) {
+            stopped = true;
+            EXPECT_EQ(stop.stop, SIGTERM);
+        }
+        EXPECT_TRUE(stopped);
+        EXPECT_EQ(fake::file("report.txt"), earlier);
+        EXPECT_EQ(fake::file("report.txt.bak"), c.kept ? std::optional<std::string>(earlier) : std::nullopt);
+        EXPECT_EQ(fake::file("report.txt.bak.tmp"), std::nullopt);
+        EXPECT_EQ(fake::written(os::standard_error), "");
+    }
+}
+
+// An earlier report whose name leaves no room for its copy's is not kept: it is left as it was, told as a
+// name the system would refuse.
+TEST_F(OutputTest, AnEarlierReportWithTooLongANameIsLeftAsItWas)
+{
+    const std::string name(250, 'r');
+    fake::put_file(name, "an earlier run's rows");
     {
-        Report otpt{"report.txt"};
-        otpt << "\nheader";
-        flush_output();
-        EXPECT_EQ(fake::file("report.txt"), "an earlier run's rows, longer than what follows");
-        otpt << "\nnew";
+        Report otpt{name.c_str()};
+        otpt << "\nrow";
         otpt.end_row();
     }
-    EXPECT_EQ(fake::file("report.txt"), "\r\nheader\r\nnew");
-    EXPECT_EQ(finish_console(), 0);
+    EXPECT_EQ(finish_console(), 1);
+    EXPECT_EQ(fake::file(name), "an earlier run's rows");
+    EXPECT_EQ(fake::written(os::standard_error),
+              "tester: cannot keep the earlier " + name + " as " + name + ".bak: File name too long\n");
+}
+
+// A stop signal ends the program by that signal: the finished rows held for a report made are written and
+// the report closed first; with no report, nothing is written.
+TEST_F(OutputTest, AStopWritesTheFinishedRowsOfTheReportMadeAndEnds)
+{
+    for (bool report : {true, false}) {
+        SCOPED_TRACE(report ? "a report made" : "no report");
+        fake::start("");
+        start_console("tester");
+        std::optional<Report> otpt;
+        if (report) {
+            otpt.emplace("report.txt");
+            *otpt << "\nfirst";
+            otpt->end_row();
+        }
+        fake::stop_at(Call::write, fake::calls(Call::write) + 1, SIGHUP);
+        console << "\nshown";
+        flush_output();
+        console << "\nnot shown";
+        if (report) {
+            *otpt << "\nsecond";
+            otpt->end_row();
+        }
+        std::size_t closes = fake::calls(Call::close_report);
+        try {
+            stop_program();
+            ADD_FAILURE() << "the program was not ended";
+        } catch (const fake::Stopped& stop) {
+            EXPECT_EQ(stop.stop, SIGHUP);
+        }
+        EXPECT_EQ(fake::calls(Call::close_report), closes + (report ? 1 : 0));
+        EXPECT_EQ(fake::file("report.txt"), report ? std::optional<std::string>("\r\nfirst\r\nsecond") : std::nullopt);
+        EXPECT_EQ(fake::written(os::standard_output), "\nshown");
+        otpt.reset();
+    }
 }
 
 TEST_F(OutputTest, ReportWithNoRowFinishedIsLeftAsItWas)
@@ -112,6 +224,7 @@ TEST_F(OutputTest, ReportWithNoRowFinishedIsLeftAsItWas)
         }
         EXPECT_EQ(finish_console(), 0);
         EXPECT_EQ(fake::file("report.txt"), earlier ? std::optional<std::string>("an earlier run's rows") : std::nullopt);
+        EXPECT_EQ(fake::file("report.txt.bak"), std::nullopt);
         EXPECT_EQ(fake::written(os::standard_output), "\nthe console");
     }
 }
@@ -134,7 +247,8 @@ TEST_F(OutputTest, ReportKeepsLongOutputWholeAcrossItsBuffer)
 
 // A report that cannot be made as the run starts is told then, and tried once more with the first row:
 // made then, it is told made after all and the status is 0; else nothing more is told, and the status is 1.
-// Where standard error is a terminal, a report not written whole is told again after the closing lines.
+// Where standard error is a terminal, a report not written whole, or not at all, is told again after the
+// closing lines. An earlier report is kept as NAME.bak, or left as it was where it cannot be.
 TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
 {
     struct Case {
@@ -144,6 +258,8 @@ TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
         const char* err;
         int status;
         const char* report;
+        const char* earlier = nullptr;  // the report in place before the run
+        const char* kept = nullptr;     // report.txt.bak afterwards
     };
     const Case cases[] = {
         {"made after all", {{Call::create_report, 1, EACCES}}, false,
@@ -158,8 +274,24 @@ TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
          "tester: cannot create report.txt: Permission denied\n", 1, nullptr},
         {"not made, at a terminal", {{Call::create_report, 1, EACCES}, {Call::create_report, 2, EACCES}}, true,
          "tester: cannot create report.txt: Permission denied\n"
-         "tester: report.txt was not written whole: Permission denied\n",
+         "tester: report.txt was not written: Permission denied\n",
          1, nullptr},
+        {"made after all, at a terminal", {{Call::create_report, 1, EACCES}}, true,
+         "tester: cannot create report.txt: Permission denied\n"
+         "tester: report.txt created after all; it holds every row of this run\n",
+         0, "\r\nrow one\r\nrow two"},
+        {"an earlier report kept", {}, false, "tester: the earlier report.txt kept as report.txt.bak\n", 0,
+         "\r\nrow one\r\nrow two", "an earlier run's rows, longer than this run's", "an earlier run's rows, longer than this run's"},
+        {"held elsewhere at the start, then kept", {{Call::create_report, 1, os::error_open_elsewhere}}, false,
+         "tester: cannot create report.txt: it is open in another program\n"
+         "tester: the earlier report.txt kept as report.txt.bak\n"
+         "tester: report.txt created after all; it holds every row of this run\n",
+         0, "\r\nrow one\r\nrow two", "the other run's rows", "the other run's rows"},
+        {"an earlier report not kept, at a terminal", {{Call::create_copy, 1, EACCES}}, true,
+         "tester: cannot keep the earlier report.txt as report.txt.bak: Permission denied\n"
+         "tester: report.txt was not written: the earlier one could not be kept as report.txt.bak: "
+         "Permission denied\n",
+         1, "earlier", "earlier", nullptr},
         {"a write failed during the run, at a terminal", {{Call::write, 1, ENOSPC}}, true,
          "tester: cannot write report.txt: No space left on device\n"
          "tester: report.txt was not written whole: No space left on device\n",
@@ -171,6 +303,8 @@ TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
         SCOPED_TRACE(c.label);
         fake::start("");
         fake::set_terminal(os::standard_error, c.terminal);
+        if (c.earlier)
+            fake::put_file("report.txt", c.earlier);
         for (const fake::Fault& fault : c.faults)
             fake::inject(fault);
         start_console("tester");
@@ -190,6 +324,11 @@ TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
             EXPECT_EQ(fake::file("report.txt"), c.report);
         else
             EXPECT_EQ(fake::file("report.txt"), std::nullopt);
+        if (c.kept)
+            EXPECT_EQ(fake::file("report.txt.bak"), c.kept);
+        else
+            EXPECT_EQ(fake::file("report.txt.bak"), std::nullopt);
+        EXPECT_EQ(fake::file("report.txt.bak.tmp"), std::nullopt);
     }
 }
 

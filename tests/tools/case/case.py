@@ -22,11 +22,32 @@ A case is a directory holding:
                         open while the case runs: that run is given the answers of `held-input` with its
                         standard input left open, and the case starts once it waits for more; then its
                         input ends, and the report the case checks is the one that run wrote
+              null-held a symbolic link to /dev/null, which another run holds open while the case runs, as
+                        for held (given `held-input`)
+              held-then-freed  the same other run, holding the report while the case's program starts and
+                        looks at it, ended (its report whole) before the case's input is given
   report-is   one word, the standard stream that the report's own file is when the program starts:
               stdout    its standard output goes to that file (made empty first, as a shell's > makes it)
               stderr    its standard error goes to that file
               stdin     its standard input comes from that file, which holds the case's input
               (the case's REPORT file is then what that file holds afterwards)
+  REPORT.bak  the exact expected earlier report kept beside the report (named as the program names it, with
+              .bak), a regular file of its own; without it, no file of that name may exist after the run,
+              but one that `bak-setup` put there, left as it was. No REPORT.bak.tmp, the copy made for it,
+              may be left either way.
+  bak-setup   one word, what stands under the name REPORT.bak (or beside it) before the run:
+              existing  a file with the bytes of `bak-existing`
+              directory a directory
+              symlink   a symbolic link to the file link-target.txt beside it, whose bytes must not change
+              hardlink  a hard link to the report that `setup` put in place
+              fifo      a named pipe that nobody reads
+              stale     no REPORT.bak, but a REPORT.bak.tmp holding a copy left by a run that was killed
+              stale-symlink  no REPORT.bak, but a REPORT.bak.tmp that is a symbolic link to the file
+                        link-target.txt beside it, whose bytes must not change
+              no-new-file  nothing, and the directory made one that takes no new file (read-only), the
+                        program run without root's power to override file permissions
+  bak-is      stderr: standard error goes to the file REPORT.bak (made empty first, as 2> makes it), whose
+              bytes are then the case's standard error
   closed      the standard descriptors (0, 1, 2) the program is started without, one a line (a program
               built for Windows: the standard handles, left out by the launcher START_WITHOUT names)
   held-elsewhere  for report_in_use.py only: how many milliseconds another program holds the report open
@@ -51,13 +72,21 @@ import fcntl
 import os
 import re
 import resource
+import stat
 import struct
 import subprocess
+import tempfile
 import termios
 import time
 
 LIMITS = {"fsize": resource.RLIMIT_FSIZE, "stack": resource.RLIMIT_STACK}
-SETUPS = ("existing", "readonly", "directory", "full", "fifo", "held")
+SETUPS = ("existing", "readonly", "directory", "full", "fifo", "held", "null-held", "held-then-freed")
+BAK_SETUPS = ("existing", "directory", "symlink", "hardlink", "fifo", "stale", "stale-symlink", "no-new-file")
+LINK_TARGET = "link-target.txt"
+LINK_TARGET_BYTES = b"the link's target, which a run must not write\r\n"
+STALE_COPY = b"a copy left by a run that was killed"
+# Root's power over file permissions, taken away so that a read-only file or folder holds.
+WITHOUT_OVERRIDE = ["setpriv", "--bounding-set=-dac_override,-dac_read_search", "--inh-caps=-all", "--"]
 
 
 def read_file(path, default=None):
@@ -159,18 +188,92 @@ def prepare(case, work, report):
             os.chmod(target, 0o444)
             if os.geteuid() == 0:
                 # Root writes through a read-only file; without this the case would test nothing.
-                wrapper = ["setpriv", "--bounding-set=-dac_override,-dac_read_search", "--inh-caps=-all", "--"]
+                wrapper = WITHOUT_OVERRIDE
     elif setup == "directory":
         os.mkdir(target)
     elif setup == "full":
         os.symlink("/dev/full", target)
+    elif setup == "null-held":
+        os.symlink("/dev/null", target)  # the holding run is started by run()
     elif setup == "fifo":
         os.mkfifo(target)
-    elif setup == "held":
+    elif setup in ("held", "held-then-freed"):
         pass  # the holding run is started by run()
     elif setup:
         raise ValueError(f"{case}: unknown setup {setup!r}")
     return wrapper
+
+
+def bak_setup(case):
+    return read_file(os.path.join(case, "bak-setup"), b"").decode().strip()
+
+
+def prepare_bak(case, work, report):
+    """Puts in `work` what the case's bak-setup stands under REPORT.bak; returns the wrapper the program's
+    command must begin with, if any."""
+    setup = bak_setup(case)
+    target = os.path.join(work, report + ".bak")
+    if setup == "existing":
+        with open(target, "wb") as f:
+            f.write(case_file(case, "bak-existing", b""))
+    elif setup == "directory":
+        os.mkdir(target)
+    elif setup in ("symlink", "stale-symlink"):
+        with open(os.path.join(work, LINK_TARGET), "wb") as f:
+            f.write(LINK_TARGET_BYTES)
+        os.symlink(LINK_TARGET, target if setup == "symlink" else target + ".tmp")
+    elif setup == "hardlink":
+        os.link(os.path.join(work, report), target)
+    elif setup == "fifo":
+        os.mkfifo(target)
+    elif setup == "stale":
+        with open(target + ".tmp", "wb") as f:
+            f.write(STALE_COPY)
+    elif setup == "no-new-file":
+        os.chmod(work, 0o555)
+        if os.geteuid() == 0:
+            return WITHOUT_OVERRIDE
+    elif setup:
+        raise ValueError(f"{case}: unknown bak-setup {setup!r}")
+    return []
+
+
+def bak_problems(case, work, report):
+    """What is wrong with REPORT.bak and its copy after the run, as the case expects them: a list of
+    sentences, empty when all is well."""
+    problems = []
+    target = os.path.join(work, report + ".bak")
+    setup = bak_setup(case)
+    expected = case_file(case, report + ".bak")
+    if os.path.lexists(target + ".tmp"):
+        problems.append(f"{report}.bak.tmp, the copy for {report}.bak, was left")
+    if setup in ("symlink", "stale-symlink") and read_file(os.path.join(work, LINK_TARGET)) != LINK_TARGET_BYTES:
+        problems.append(f"the file a symbolic link pointed to was written")
+    if read_file(os.path.join(case, "bak-is"), b"").strip():
+        return problems  # the file is standard error, compared as such
+    if expected is not None:
+        if os.path.islink(target) or not os.path.isfile(target):
+            problems.append(f"{report}.bak is no regular file of its own")
+        elif os.stat(target).st_nlink != 1:
+            problems.append(f"{report}.bak has another name (a hard link)")
+        elif read_file(target) != expected:
+            problems.append(f"{report}.bak holds {read_file(target)[:200]!r}, expected {expected[:200]!r}")
+        return problems
+    left_as_it_was = {
+        "": lambda: not os.path.lexists(target),
+        "stale": lambda: not os.path.lexists(target),
+        "stale-symlink": lambda: not os.path.lexists(target),
+        "no-new-file": lambda: not os.path.lexists(target),
+        "existing": lambda: read_file(target) == case_file(case, "bak-existing", b"") and not os.path.islink(target),
+        "directory": lambda: os.path.isdir(target) and not os.listdir(target),
+        "symlink": lambda: os.path.islink(target),
+        "hardlink": lambda: os.path.samefile(target, os.path.join(work, report)),
+        "fifo": lambda: stat.S_ISFIFO(os.lstat(target).st_mode),
+    }[setup]
+    if not left_as_it_was():
+        problems.append(f"{report}.bak was made or changed, and the case expects none" if not setup else
+                        f"{report}.bak is not left as bak-setup {setup} put it")
+    return problems
 
 
 # Under load, wine now and then fails to start a program at all: nothing is written, and the status is 1.
@@ -197,6 +300,9 @@ def run(program, case, report, work, timeout=20, emulator=(), limited=None, befo
     if stdin is None:
         raise ValueError(f"{case}: no input file")
     closed = [int(fd) for fd in read_file(os.path.join(case, "closed"), b"").split()]
+    # A program started without standard output rightly writes nothing: a run of it is not made again,
+    # which would find the first run's report and keep it.
+    restartable = emulator if 1 not in closed else ()
     # A program built for Windows is started without those standard handles by the launcher that
     # START_WITHOUT names: a descriptor closed under the emulator is not a missing handle.
     # (The Windows cases name it; any other emulator, a namespace without /dev say, has the descriptors
@@ -205,8 +311,9 @@ def run(program, case, report, work, timeout=20, emulator=(), limited=None, befo
     if closed and emulator and "START_WITHOUT" in os.environ:
         launcher = [os.environ["START_WITHOUT"], "".join(str(fd) for fd in closed)]
         closed = []
-    command = (prepare(case, work, report) + list(emulator) + launcher + [os.path.abspath(program)] +
-               arguments(case))
+    wrapper = prepare(case, work, report)
+    wrapper = prepare_bak(case, work, report) or wrapper
+    command = wrapper + list(emulator) + launcher + [os.path.abspath(program)] + arguments(case)
     if before_start:
         before_start(work)
     if limited is None:
@@ -220,12 +327,19 @@ def run(program, case, report, work, timeout=20, emulator=(), limited=None, befo
 
     interleaved = os.path.exists(os.path.join(case, "interleaved"))
     holder = None
-    if read_file(os.path.join(case, "setup"), b"").decode().strip() == "held":
+    setup = read_file(os.path.join(case, "setup"), b"").decode().strip()
+    if setup in ("held", "null-held", "held-then-freed"):
         holder = start_holder([*emulator, os.path.abspath(program)], case, work, report)
     streams = {"input": stdin, "stdout": subprocess.PIPE,
                "stderr": subprocess.STDOUT if interleaved else subprocess.PIPE}
     report_is = read_file(os.path.join(case, "report-is"), b"").decode().strip()
+    bak_is = read_file(os.path.join(case, "bak-is"), b"").decode().strip()
     opened = None
+    if bak_is:
+        if bak_is != "stderr":
+            raise ValueError(f"{case}: unknown bak-is {bak_is!r}")
+        opened = open(os.path.join(work, report + ".bak"), "wb")
+        streams["stderr"] = opened
     if report_is:
         target = os.path.join(work, report)
         if report_is == "stdin":
@@ -239,18 +353,44 @@ def run(program, case, report, work, timeout=20, emulator=(), limited=None, befo
             raise ValueError(f"{case}: unknown report-is {report_is!r}")
         streams[report_is] = opened
     try:
-        run = run_started(command, emulator, cwd=work, timeout=timeout,
-                          preexec_fn=start_child if closed or limited else None, **streams)
+        if setup == "held-then-freed":
+            run = run_freed(command, holder, streams, cwd=work, timeout=timeout,
+                            preexec_fn=start_child if closed or limited else None)
+        else:
+            run = run_started(command, restartable, cwd=work, timeout=timeout,
+                              preexec_fn=start_child if closed or limited else None, **streams)
         # What went to the report's own file came back through no pipe.
         for name in ("stdout", "stderr"):
             if getattr(run, name) is None:
                 setattr(run, name, b"")
+        if bak_is:
+            opened.close()
+            run.stderr = read_file(os.path.join(work, report + ".bak"))
         return run
     finally:
         if opened is not None:
             opened.close()
         if holder is not None:
             end_holder(holder)
+        # A folder made to take no new file is made one that can be cleaned up.
+        os.chmod(work, 0o700)
+
+
+def run_freed(command, holder, streams, timeout, **options):
+    """Runs `command` while `holder` holds the report, until it waits for its first answer (having looked
+    at the report), then ends the holder, and only then gives the command its input."""
+    given = streams.pop("input")
+    child = subprocess.Popen(command, stdin=subprocess.PIPE, **streams, **options)
+    try:
+        if not wait_for_more(child):
+            raise ValueError("the program did not wait for its first answer")
+        end_holder(holder)
+        stdout, stderr = child.communicate(given, timeout=timeout)
+    except BaseException:
+        child.kill()
+        child.wait()
+        raise
+    return subprocess.CompletedProcess(command, child.returncode, stdout, stderr)
 
 
 def waiting_for_input(pid):
@@ -285,8 +425,10 @@ def start_holder(command, case, work, report):
     answers = case_file(case, "held-input")
     if answers is None:
         raise ValueError(f"{case}: setup held and no held-input file")
-    holder = subprocess.Popen(command, cwd=work, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+    # Its output goes to a file of its own: to /dev/null it would be the report's file where the report is
+    # a link to /dev/null, and that run would refuse it.
+    with tempfile.TemporaryFile() as output:
+        holder = subprocess.Popen(command, cwd=work, stdin=subprocess.PIPE, stdout=output, stderr=output)
     holder.stdin.write(answers)
     holder.stdin.flush()
     if not wait_for_more(holder, lambda: os.path.exists(os.path.join(work, report))):

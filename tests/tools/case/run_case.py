@@ -61,6 +61,9 @@ def check(program, case, report, emulator=(), limited=None, before_run=None):
             elif expected_report != actual_report:
                 show(report, expected_report, actual_report)
                 failures += 1
+        for problem in cases.bak_problems(case, work, report):
+            print(problem)
+            failures += 1
         if os.path.exists(os.path.join(case, "no-report")) and os.path.lexists(target):
             print(f"{report} was created, and the case expects none")
             failures += 1

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that git ignores the reports a program writes at the top of the checkout, and only those: the
+"""Checks that git ignores the reports a program writes at the top of the checkout, with the earlier report
+each keeps beside it (REPORT.bak) and its copy while it is made (REPORT.bak.tmp), and only those: the
 reports kept beside the examples and in the test cases stay visible to git.
 
 Exits with 77 (skipped) when git is missing or SOURCE_DIR is not a git checkout.
@@ -31,8 +32,13 @@ def main():
         return SKIPPED
     problems = []
     for report in reports:
-        if not ignored(source, report):
-            problems.append(f"{report} written at the top of the checkout is not ignored")
+        for written in (report, report + ".bak", report + ".bak.tmp"):
+            if not ignored(source, written):
+                problems.append(f"{written} written at the top of the checkout is not ignored")
+        for case_kept in glob.glob(os.path.join(source, "tests", "cases", "**", report + ".bak*"), recursive=True):
+            relative = os.path.relpath(case_kept, source)
+            if ignored(source, relative):
+                problems.append(f"{relative} is ignored")
         kept = glob.glob(os.path.join(source, "examples", report)) + \
             glob.glob(os.path.join(source, "tests", "cases", "**", report), recursive=True)
         if not kept:

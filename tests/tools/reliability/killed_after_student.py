@@ -8,7 +8,8 @@ the screen holds only what the program wrote. For i = 0, 1, ... up to the number
 killed at the i-th time the screen ends with FOLLOWING_PROMPT while the program waits (i = 0: at its first
 question), and its report must then be the case's report cut after the header and i rows; killed before
 any student is finished, the program, which makes its report with the first finished row, leaves the
-earlier report untouched.
+earlier report untouched and makes no NAME.bak; killed after, it has kept the earlier report whole as
+NAME.bak, and left no copy of it half made.
 
 Usage: killed_after_student.py PROGRAM CASE_DIR REPORT_NAME FOLLOWING_PROMPT
 """
@@ -28,7 +29,8 @@ EARLIER_REPORT = b"\r\nThe report of an earlier run\r\nwith two lines"
 
 def report_killed_at(program, answers, report, following, students):
     """Runs the program until it waits at `following` for the `students`-th time (or at its first question
-    when 0) and kills it there; returns the report it left and the screen."""
+    when 0) and kills it there; returns the report it left, its NAME.bak, whether a copy for NAME.bak is
+    left, and the screen."""
     with tempfile.TemporaryDirectory() as work:
         path = os.path.join(work, report)
         with open(path, "wb") as f:
@@ -36,7 +38,9 @@ def report_killed_at(program, answers, report, following, students):
         pid, fd = start(program, work)
         screen = bytearray()
         def there():
-            return students == 0 or (screen.count(following) == students and screen.endswith(following))
+            # The note of the earlier report kept stands between the record's last prompt and the next.
+            shown = without_notes(screen, program)
+            return students == 0 or (shown.count(following) == students and shown.endswith(following))
 
         try:
             wait_for_read(pid, fd, screen)
@@ -51,7 +55,8 @@ def report_killed_at(program, answers, report, following, students):
             os.kill(pid, signal.SIGKILL)
             os.waitpid(pid, 0)
             os.close(fd)
-        return cases.read_file(path), without_notes(screen, program)
+        return (cases.read_file(path), cases.read_file(path + ".bak"), os.path.lexists(path + ".bak.tmp"),
+                without_notes(screen, program))
 
 
 
@@ -66,8 +71,13 @@ def main():
     students = len(lines) - 3
     failures = 0
     for finished in range(students + 1):
-        kept, screen = report_killed_at(program, answers, report, following, finished)
+        kept, backup, copy_left, screen = report_killed_at(program, answers, report, following, finished)
         expected = EARLIER_REPORT if finished == 0 else b"\r\n".join(lines[:3 + finished])
+        expected_backup = None if finished == 0 else EARLIER_REPORT
+        if backup != expected_backup or copy_left:
+            print(f"killed after {finished} students: {report}.bak is {backup!r}, expected {expected_backup!r}"
+                  f"{', and its copy is left' if copy_left else ''}")
+            failures += 1
         if not expected_stdout.startswith(screen):
             print(f"killed after {finished} students: the screen is not the case's output so far: {screen[-200:]!r}")
             failures += 1

@@ -10,7 +10,8 @@ the case's standard output so far (at the end: all of it), and the warning must 
 lines (the opening: the case's output up to the line of its first prompt). The program looks at its
 report before it asks anything: the screen at the first wait must be the opening, a line feed that ends
 its last line, the warning and the first prompt, in that order. After the closing lines, on a line of its
-own, the report is told once more: "PROGRAM: REPORT was not written whole: Is a directory".
+own, the report is told once more: "PROGRAM: REPORT was not written: Is a directory" (not "whole": no
+byte of it was).
 
 Usage: warning_on_terminal.py PROGRAM CASE_DIR REPORT_NAME
 """
@@ -72,7 +73,7 @@ def main():
     first_prompt = expected.rindex(b"\n", 0, cases.first_prompt_end(expected))
     opening = expected[:first_prompt]
     warning = f"{os.path.basename(program)}: cannot create {report}: Is a directory\n".encode()
-    reminder = f"\n{os.path.basename(program)}: {report} was not written whole: Is a directory\n".encode()
+    reminder = f"\n{os.path.basename(program)}: {report} was not written: Is a directory\n".encode()
 
     with tempfile.TemporaryDirectory() as work:
         os.mkdir(os.path.join(work, report))
