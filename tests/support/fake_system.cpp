@@ -43,6 +43,8 @@ struct Machine {
     std::size_t counts[std::size(all_calls)] = {};
     std::vector<Fault> faults;
     std::optional<os::File> fault_met;
+    std::vector<StopAt> stops;
+    std::optional<StopMet> stop_met;
     int stop = 0;  // the stop signal that has come, if any
 };
 
@@ -55,6 +57,16 @@ std::optional<int> counted(Call call, os::File file)
     if (++count > call_limit) {
         std::fprintf(stderr, "%s called more than %zu times: the run does not end\n", name_of(call), call_limit);
         std::abort();
+    }
+    for (const StopAt& stop : machine.stops) {
+        if (stop.call == call && stop.nth == count && machine.stop == 0) {
+            machine.stop = stop.stop;
+            machine.stop_met = StopMet{file, machine.standard_output.size(), machine.standard_error.size()};
+            bool waits = call == Call::read_input || call == Call::wait_for_input || call == Call::write ||
+                         call == Call::wait_for_output;
+            if (waits)
+                return EINTR;
+        }
     }
     for (const Fault& fault : machine.faults) {
         if (fault.call == call && fault.nth == count) {
@@ -128,6 +140,16 @@ void start(std::string_view input, Delivery delivery)
 void inject(const Fault& fault)
 {
     machine.faults.push_back(fault);
+}
+
+void inject_stop(const StopAt& stop)
+{
+    machine.stops.push_back(stop);
+}
+
+std::optional<StopMet> stop_met()
+{
+    return machine.stop_met;
 }
 
 std::optional<os::File> fault_met()
