@@ -50,7 +50,7 @@ struct Machine {
 
 Machine machine;
 
-// Counts a call of `call` about `file`, and tells what the injected fault makes of it, if anything.
+// Counts a call of `call` about `file`, and tells what the injected stop or fault makes of it, if anything.
 std::optional<int> counted(Call call, os::File file)
 {
     std::size_t& count = machine.counts[static_cast<std::size_t>(call)];
@@ -61,7 +61,10 @@ std::optional<int> counted(Call call, os::File file)
     for (const StopAt& stop : machine.stops) {
         if (stop.call == call && stop.nth == count && machine.stop == 0) {
             machine.stop = stop.stop;
-            machine.stop_met = StopMet{file, machine.standard_output.size(), machine.standard_error.size()};
+            machine.stop_met = StopMet{file, machine.standard_output.size(), machine.standard_error.size(),
+                                       machine.counts[static_cast<std::size_t>(Call::read_input)] +
+                                           machine.counts[static_cast<std::size_t>(Call::wait_for_input)],
+                                       machine.read_at};
             bool waits = call == Call::read_input || call == Call::wait_for_input || call == Call::write ||
                          call == Call::wait_for_output;
             if (waits)

@@ -74,11 +74,14 @@ void inject(const Fault& fault);
 void inject_stop(const StopAt& stop);
 
 // Where the stop signal came, once it has: the file its call was about (no file for a report not yet
-// created), and how much had been written to standard output and to standard error then.
+// created), how much had been written to standard output and to standard error then, how many reads and
+// waits for input had been made, the one it came at included, and how many bytes of input they had taken.
 struct StopMet {
     os::File file;
     std::size_t output_written;
     std::size_t error_written;
+    std::size_t reads_made;
+    std::size_t input_taken;
 };
 std::optional<StopMet> stop_met();
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake_system.h"
@@ -55,6 +56,7 @@ struct Outcome {
     int status;
     std::optional<fake::StopMet> stop_met;
     std::size_t closes;
+    std::size_t reads;  // and waits for input
 };
 
 // How the session is given: its delivery, and whether on the console of a program started from Explorer.
@@ -82,7 +84,8 @@ Outcome run(std::string_view input, Started started, const std::vector<fake::Sto
             fake::file(backup_name()),
             status,
             fake::stop_met(),
-            fake::calls(Call::close_report)};
+            fake::calls(Call::close_report),
+            fake::calls(Call::read_input) + fake::calls(Call::wait_for_input)};
 }
 
 // How many rows follow the report's two header lines.
@@ -97,9 +100,10 @@ void expect_stopped(const Outcome& stopped, const Outcome& whole, int stop, bool
 {
     ASSERT_TRUE(stopped.stop_met);
     EXPECT_EQ(stopped.status, -stop);
-    // Nothing more once the stop has come: no closing lines, no note, no warning.
+    // Nothing more once the stop has come: no closing lines, no note, no warning, no answer waited for.
     EXPECT_EQ(stopped.out.size(), stopped.stop_met->output_written);
     EXPECT_EQ(stopped.err.size(), stopped.stop_met->error_written);
+    EXPECT_EQ(stopped.reads, stopped.stop_met->reads_made);
     EXPECT_EQ(whole.out.compare(0, stopped.out.size(), stopped.out), 0);
     EXPECT_EQ(whole.err.compare(0, stopped.err.size(), stopped.err), 0);
     ASSERT_TRUE(stopped.report);
@@ -209,13 +213,19 @@ INSTANTIATE_TEST_SUITE_P(Delivered, StopSweep,
                              return info.param.delivery == fake::Delivery::at_once ? "AllAtOnce" : "LineAtATime";
                          });
 
-// The longest session, from a file, stopped at each of its writes in turn: those of the report, which go on
-// to their end, and those of the console, which are given up. Its blocks end at many places, inside rows.
-TEST(StopAtEachWrite, OfTheLongestSession)
+// The longest session, from a file, stopped at each of its writes and reads in turn: the report's writes
+// go on to their end, the console's are given up, and a read, which comes with rows held that no console
+// block has taken out yet, is given up once those are written. Its blocks end at many places.
+TEST(StopInTheLongestSession, AtEachWriteAndRead)
 {
     const std::string session = tested_program().long_session;
     std::string input;
+    // The answers of a few students, and their rows, where the session repeats them.
+    std::size_t students_size = 0;
+    std::size_t students = 0;
     if (std::ifstream(session + "/input-students")) {
+        students_size = file_bytes(session + "/input-students").size();
+        students = occurrences(file_bytes(session + "/report-rows"), "\r\n");
         for (int i = 0; i < 2500; ++i)
             input += file_bytes(session + "/input-students");
         input += file_bytes(session + "/input-end");
@@ -226,17 +236,25 @@ TEST(StopAtEachWrite, OfTheLongestSession)
     Outcome whole = run(input, from_file);
     ASSERT_EQ(whole.status, 0);
     bool keeps_earlier = whole.backup == std::string(earlier_report);
-    std::size_t writes = fake::calls(Call::write);
+    const std::pair<Call, std::size_t> swept[] = {{Call::write, fake::calls(Call::write)},
+                                                  {Call::read_input, fake::calls(Call::read_input)}};
     std::size_t report_writes = 0;
-    for (std::size_t nth = 1; nth <= writes; ++nth) {
-        int stop = stops[nth % std::size(stops)];
-        SCOPED_TRACE(testing::Message() << "stop " << stop << " at write call " << nth);
-        Outcome stopped = run(input, from_file, {{Call::write, nth, stop}});
-        expect_stopped(stopped, whole, stop, keeps_earlier);
-        if (stopped.stop_met && stopped.stop_met->file.standard_stream() < 0)
-            ++report_writes;
-        if (testing::Test::HasFailure())
-            return;
+    for (auto [call, calls] : swept) {
+        for (std::size_t nth = 1; nth <= calls; ++nth) {
+            int stop = stops[nth % std::size(stops)];
+            SCOPED_TRACE(testing::Message() << "stop " << stop << " at " << fake::name_of(call) << " call " << nth);
+            Outcome stopped = run(input, from_file, {{call, nth, stop}});
+            expect_stopped(stopped, whole, stop, keeps_earlier);
+            // Stopped as it reads on, the program has finished every student whose answers had all come,
+            // and each has a row.
+            if (call == Call::read_input && students_size != 0) {
+                EXPECT_GE(rows_of(*stopped.report), stopped.stop_met->input_taken / students_size * students);
+            }
+            if (stopped.stop_met->file.standard_stream() < 0)
+                ++report_writes;
+            if (testing::Test::HasFailure())
+                return;
+        }
     }
     EXPECT_GT(report_writes, 0u) << "no write of the report was stopped";
 }
