@@ -57,6 +57,14 @@ def wait_until(child, condition, what):
         time.sleep(0.005)
 
 
+def ended(child, where):
+    """The exit status of `child`, which must end within 10 seconds."""
+    try:
+        return child.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        raise AssertionError(f"{where}: the program did not end within 10 seconds") from None
+
+
 def small_pipe():
     """A pipe of PIPE_SIZE bytes, filled but for ROOM of them."""
     read_end, write_end = os.pipe()
@@ -94,6 +102,7 @@ def check_report(kept, whole, shown, report, where):
 
 
 def stopped_in_write(program, case, report, following, stop):
+    where = f"{signal.Signals(stop).name} while writing"
     expected_out = cases.case_file(case, "stdout")
     expected_err = cases.case_file(case, "stderr", b"")
     with tempfile.TemporaryDirectory() as work:
@@ -116,7 +125,8 @@ def stopped_in_write(program, case, report, following, stop):
                 taken = read_exactly(out_read, half)
             wait_until(child, lambda: blocked_writing_output(child.pid), "waited in a write of standard output")
             child.send_signal(stop)
-            status = child.wait(timeout=10)
+            # Given up, the write is not waited for: the program ends with the pipe still full.
+            status = ended(child, where)
             rest = read_all(out_read)
             screen = taken + rest if half > 0 else rest[PIPE_SIZE - ROOM:]
         finally:
@@ -127,7 +137,6 @@ def stopped_in_write(program, case, report, following, stop):
         with open(os.path.join(work, "err"), "rb") as f:
             err_written = f.read()
         kept = cases.read_file(os.path.join(work, report), b"")
-    where = f"{signal.Signals(stop).name} while writing"
     if status != -stop:
         raise AssertionError(f"{where}: ended with {status}, not by the signal")
     if not expected_out.startswith(screen) or len(screen) == len(expected_out):
@@ -168,7 +177,7 @@ def stopped_in_read(program, case, report, following, stop):
         child = started_waiting(program, case, work, report, False)
         child.send_signal(stop)
         try:
-            status = child.wait(timeout=10)
+            status = ended(child, where)
         finally:
             if child.poll() is None:
                 child.kill()
@@ -196,7 +205,7 @@ def sigint_ignored(program, case, report):
             child.wait()
             raise AssertionError(f"{where}: the program did not go on waiting for input")
         child.stdin.close()
-        status = child.wait(timeout=10)
+        status = ended(child, where)
         out, err, kept = outputs(work, report)
     if status != int(cases.case_file(case, "status", b"0")):
         raise AssertionError(f"{where}: ended with {status}")
