@@ -105,7 +105,8 @@ void catch_stop_signal(int stop)
     caught.sa_handler = catch_stop;
     sigemptyset(&caught.sa_mask);
     struct sigaction before{};
-    if (::sigaction(stop, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+    ::sigaction(stop, nullptr, &before);
+    if (before.sa_handler == SIG_IGN)
         return;
     ::sigaction(stop, &caught, nullptr);
 }

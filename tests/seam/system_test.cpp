@@ -791,6 +791,7 @@ TEST_F(InPlace, StopSignalEndsAWaitingWriteOrWait)
     os::Moved written;
     int waited;
     os::Moved reported;
+    int report_waited;
     {
         native::Swap swap(os::standard_output, pipe.write);
         ::fcntl(pipe.write, F_SETFL, ::fcntl(pipe.write, F_GETFL) & ~O_NONBLOCK);
@@ -801,6 +802,7 @@ TEST_F(InPlace, StopSignalEndsAWaitingWriteOrWait)
         waited = os::wait_for_output(os::standard_output);
         os::Opened made = os::create_report(report);
         reported = os::write(made.file, "Lee\n", 4);
+        report_waited = os::wait_for_output(made.file);
         os::close_report(made.file);
     }
     native::close(pipe.write);
@@ -809,7 +811,17 @@ TEST_F(InPlace, StopSignalEndsAWaitingWriteOrWait)
     EXPECT_EQ(written.error, EINTR);
     EXPECT_EQ(waited, EINTR);
     EXPECT_EQ(reported.bytes, 4u);
+    EXPECT_EQ(report_waited, 0);
     EXPECT_EQ(contents(report), "Lee\n");
+    os::start_up();
+}
+
+// Of two stops, the program ends by the first.
+TEST_F(InPlace, FirstStopSignalIsTheOneTold)
+{
+    std::raise(SIGTERM);
+    std::raise(SIGINT);
+    EXPECT_EQ(os::stop_signal(), SIGTERM);
     os::start_up();
 }
 
