@@ -142,7 +142,6 @@ void stop_program()
         report.write_out();
         if (report.file() != os::no_file)
             os::close_report(report.file());
-        // Unbound, the report is left alone by whatever would close it as the program ends otherwise.
         report_is_bound = false;
     }
     os::end_by_stop(os::stop_signal());
