@@ -20,8 +20,9 @@ void start_console(const char* name)
     os::start_up();
     start_outputs(name);
     start_warnings();
-    // What the program has written goes out before it waits for an answer.
-    console_input.start({flush_output, mark_line_ended});
+    // What the program has written goes out before it waits for an answer; a stop signal gives up the
+    // wait.
+    console_input.start({flush_output, mark_line_ended, stop_program});
 }
 
 int finish_console()

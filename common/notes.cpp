@@ -45,7 +45,7 @@ public:
         return text("'");
     }
     // Ends the line and tells it.
-    void tell() noexcept
+    void tell()
     {
         text("\n");
         note_line({line_, static_cast<std::size_t>(at_ - line_)});

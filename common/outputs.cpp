@@ -14,7 +14,10 @@ char console_buffer[buffer_size];
 char error_buffer[buffer_size];
 char report_buffer[buffer_size];
 
-Output errors{os::standard_error, "standard error", false, error_buffer, sizeof error_buffer, write_out_notes};
+// A stop signal gives up the console and standard error at their next write-out, or the one it interrupts;
+// the report's rows go on to be written whole.
+Output errors{os::standard_error, "standard error", false, error_buffer, sizeof error_buffer, write_out_notes,
+              stop_program};
 Output report{os::no_file, "", true, report_buffer, sizeof report_buffer, write_out_report};
 bool report_is_bound = false;
 
@@ -59,7 +62,8 @@ void tell_failures()
 
 }  // namespace
 
-Output console{os::standard_output, "standard output", false, console_buffer, sizeof console_buffer, flush_output};
+Output console{os::standard_output, "standard output", false, console_buffer, sizeof console_buffer, flush_output,
+               stop_program};
 
 void start_outputs(const char* program_name)
 {
@@ -138,6 +142,7 @@ void stop_program()
         report.write_out();
         if (report.file() != os::no_file)
             os::close_report(report.file());
+        report_is_bound = false;
     }
     os::end_by_stop(os::stop_signal());
 }

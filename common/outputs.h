@@ -43,8 +43,9 @@ void end_note();
 void put_note(std::string_view line);
 
 // Ends the program at the stop signal that has come (os::stop_signal()): the finished rows held for the
-// report made are written out and the report is closed; nothing else is written, neither the console's
-// text nor a note; then the program ends by that signal.
+// report made are written out and the report is closed, and unbound, so that nothing on the way out
+// (~Report) writes or closes it again; nothing else is written, neither the console's text nor a note;
+// then the program ends by that signal.
 [[noreturn]] void stop_program();
 
 // Tells whether the report's stream is bound to a report.

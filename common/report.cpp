@@ -226,9 +226,10 @@ int Report::keep()
     return 0;
 }
 
-Report::~Report()
+Report::~Report() noexcept(false)
 {
-    if (rows_ == &refused)
+    // A report unbound before its end was closed at a stop signal, which ends the program.
+    if (rows_ == &refused || !report_bound())
         return;
     // A failure told during the run, before the closing lines; one met from here on is told once, now.
     int told = told_ != 0 ? told_ : rows_->error();

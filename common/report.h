@@ -17,8 +17,8 @@ public:
     explicit Report(const char* file_name);
     // Writes out and closes a report made; one never made is left as it was. Where standard error is a
     // terminal, a report that was not written whole, as told during the run, is told again, so that it
-    // stands next to the results.
-    ~Report();
+    // stands next to the results. A stop signal met while it does ends the program from here.
+    ~Report() noexcept(false);
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
 

@@ -173,6 +173,10 @@ bool TextSource::receive()
         return true;
     }
     for (;;) {
+        // Each read and wait, and each that an interruption makes again, is made only while no stop
+        // signal has come.
+        if (hooks_.stopped && os::stop_signal() != 0)
+            hooks_.stopped();
         os::Moved got = utf16() ? os::read_input(raw_, utf16_room())
                                 : os::read_input(buffer_ + filled_, buffer_size - filled_);
         if (got.bytes > 0) {

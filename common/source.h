@@ -12,10 +12,12 @@
 #include "utf16.h"
 
 // What the reader tells whoever uses it, each when it happens: that it is about to wait for input that
-// has not come yet, and that a line typed on a terminal has come (its Enter ended the line on the screen).
+// has not come yet, that a line typed on a terminal has come (its Enter ended the line on the screen), and
+// that a stop signal has come as it is about to read or wait, or interrupted either (which must not return).
 struct InputHooks {
     void (*before_wait)() = nullptr;
     void (*line_typed)() = nullptr;
+    void (*stopped)() = nullptr;
 };
 
 // The beginning of an answer, as a note about it shows it: its bytes up to the next whitespace.

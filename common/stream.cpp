@@ -23,6 +23,8 @@ void Output::write_out()
 {
     if (held_)
         return;
+    // A signal that came while the program computed is acted on here, before anything more is shown.
+    stop_if_stopped();
     std::size_t done = 0;
     while (done < used_ && !failed_) {
         os::Moved wrote = os::write(file_, buffer_ + done, used_ - done);
@@ -30,12 +32,16 @@ void Output::write_out()
             done += wrote.bytes;
             continue;
         }
-        if (wrote.error == EINTR)
+        if (wrote.error == EINTR) {
+            stop_if_stopped();
             continue;
+        }
         // A descriptor left non-blocking by whoever started the program is full only for the moment.
         int error = wrote.error;
         if (error == EAGAIN) {
             error = os::wait_for_output(file_);
+            if (error == EINTR)
+                stop_if_stopped();
             if (error == 0 || error == EINTR)
                 continue;
         }

@@ -10,22 +10,25 @@
 
 // A buffered output stream to one file: the console, standard error, or a report file. When a write
 // fails, the stream keeps the failure for its owner to tell, and from then on whatever is written to it is
-// dropped. A stream calls nothing else but its `when_full`, and that only while a text is being written.
+// dropped. A stream calls nothing else but its `when_full`, and that only while a text is being written,
+// and its `when_stopped`, and that only while it is written out.
 class Output {
 public:
     // A stream to `file` called `name`, held in `buffer` of `buffer_size` bytes, storing each line feed
     // as carriage return and line feed when `crlf`. `when_full` is called when the buffer is full, and
-    // must write this stream out (with whatever has to go out before or after it).
+    // must write this stream out (with whatever has to go out before or after it). `when_stopped`, where
+    // there is one, is called at a write-out once a stop signal has come, before it writes or where it is
+    // interrupted, and must not return: a stream without one goes on writing through a stop.
     constexpr Output(os::File file, const char* name, bool crlf, char* buffer, std::size_t buffer_size,
-                     void (*when_full)()) noexcept
+                     void (*when_full)(), void (*when_stopped)() = nullptr) noexcept
         : file_(file), name_(name), buffer_(buffer), buffer_size_(buffer_size), crlf_(crlf),
-          copy_limit_(crlf ? 0 : buffer_size), when_full_(when_full)
+          copy_limit_(crlf ? 0 : buffer_size), when_full_(when_full), when_stopped_(when_stopped)
     {
     }
     // A stream that drops whatever is written to it, as one that has failed and told it.
     constexpr Output() noexcept
         : file_(os::no_file), name_(""), buffer_(nullptr), buffer_size_(0), crlf_(false), copy_limit_(0), failed_(true),
-          when_full_(nullptr)
+          when_full_(nullptr), when_stopped_(nullptr)
     {
     }
     Output(const Output&) = delete;
@@ -63,7 +66,8 @@ public:
         }
     }
     // Writes out everything held so far, and nothing else. A write that fails marks the stream failed,
-    // and its error waits in take_failure() to be told.
+    // and its error waits in take_failure() to be told. A stop signal that has come ends the program here
+    // (`when_stopped`), where the stream has one.
     void write_out();
     // Takes the error of a write that failed and has not been told yet, or 0: once taken, it is not told
     // again.
@@ -104,6 +108,11 @@ public:
     const char* name() const noexcept { return name_; }
 
 private:
+    void stop_if_stopped() const
+    {
+        if (when_stopped_ != nullptr && os::stop_signal() != 0)
+            when_stopped_();
+    }
     void put_raw(const char* bytes, std::size_t size);
     void put_slowly(const char* bytes, std::size_t size);
 
@@ -119,6 +128,7 @@ private:
     int error_ = 0;
     int untold_error_ = 0;
     void (*when_full_)();
+    void (*when_stopped_)();
     std::size_t used_ = 0;
     // The last byte already written out; a line feed stands for nothing written yet.
     char last_flushed_ = '\n';

@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdio>  // std::rename
 #include <fcntl.h>
+#include <initializer_list>
 #include <poll.h>
+#include <setjmp.h>  // sigsetjmp, siglongjmp
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>  // std::pair
@@ -28,11 +30,60 @@ Moved moved(ssize_t result)
     return {static_cast<std::size_t>(result), 0};
 }
 
-// Waits for `events` on `fd`; an error condition on the descriptor is told as an input/output error.
-int wait_for(int fd, short events)
+// The stop signal that has come, or 0: set by the handler alone, and read by the program between calls.
+volatile std::sig_atomic_t stop_seen = 0;
+
+// A signal that comes after the program has looked for one and before its call of a standard stream
+// begins to wait would not interrupt that wait, which might then last as long as the user is away: the
+// handler jumps out of such a call instead, from its beginning to its end.
+sigjmp_buf stopped_call;
+volatile std::sig_atomic_t in_stoppable_call = 0;
+// The signals blocked as the program started, which a jump out of the handler leaves as the handler had
+// them.
+sigset_t started_mask;
+
+void catch_stop(int stop)
 {
-    pollfd ready{fd, events, 0};
-    if (poll(&ready, 1, -1) < 0)
+    // The first stop is the one the program ends by.
+    if (stop_seen == 0)
+        stop_seen = stop;
+    if (in_stoppable_call) {
+        in_stoppable_call = 0;
+        siglongjmp(stopped_call, 1);
+    }
+}
+
+// Makes `call`, a call that may wait on a standard stream (read, write or poll), unless a stop signal has
+// come, before it or while it waits: then its result is -1 and errno EINTR, whether or not it began. What
+// a call that the signal cut short had moved is lost with it, as nothing more is moved once the program
+// stops.
+template <typename Call>
+auto stoppable(Call call) -> decltype(call())
+{
+    // Saving the signal mask at every call would cost a system call each: the handler's is undone once,
+    // where it jumped to.
+    if (sigsetjmp(stopped_call, 0) != 0) {
+        ::sigprocmask(SIG_SETMASK, &started_mask, nullptr);
+        errno = EINTR;
+        return -1;
+    }
+    in_stoppable_call = 1;
+    if (stop_seen != 0) {
+        in_stoppable_call = 0;
+        errno = EINTR;
+        return -1;
+    }
+    auto result = call();
+    in_stoppable_call = 0;
+    return result;
+}
+
+// Waits for `events` on `file`; an error condition on the descriptor is told as an input/output error.
+int wait_for(File file, short events)
+{
+    pollfd ready{file.native(), events, 0};
+    auto wait = [&ready] { return poll(&ready, 1, -1); };
+    if ((file.standard_stream() < 0 ? wait() : stoppable(wait)) < 0)
         return last_error();
     return ready.revents & (POLLERR | POLLNVAL) ? EIO : 0;
 }
@@ -47,8 +98,19 @@ Opened given_up(int fd, int error)
 // Whether each standard stream is a terminal, once asked: 1 or 0, or -1 before.
 signed char terminal[3] = {-1, -1, -1};
 
-// The stop signal that has come, or 0: set by the handler alone, and read by the program between calls.
-volatile std::sig_atomic_t stop_seen = 0;
+// Catches the stop signal `stop`, unless the program was started with it ignored (nohup). A call that it
+// interrupts fails (no SA_RESTART), so that the program stops where it waits.
+void catch_stop_signal(int stop)
+{
+    struct sigaction caught{};
+    caught.sa_handler = catch_stop;
+    sigemptyset(&caught.sa_mask);
+    struct sigaction before{};
+    ::sigaction(stop, nullptr, &before);
+    if (before.sa_handler == SIG_IGN)
+        return;
+    ::sigaction(stop, &caught, nullptr);
+}
 
 }  // namespace
 
@@ -59,6 +121,10 @@ void start_up()
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
     stop_seen = 0;
+    in_stoppable_call = 0;
+    ::sigprocmask(SIG_SETMASK, nullptr, &started_mask);
+    for (int stop : {SIGINT, SIGTERM, SIGHUP})
+        catch_stop_signal(stop);
     // Standard output is held open for reading only: writing the dialogue then fails, and is reported
     // like any output failure.
     for (int fd = 0; fd <= 2; ++fd) {
@@ -69,7 +135,7 @@ void start_up()
 
 Moved read_input(char* buffer, std::size_t size)
 {
-    return moved(::read(standard_input.native(), buffer, size));
+    return moved(stoppable([buffer, size] { return ::read(standard_input.native(), buffer, size); }));
 }
 
 bool input_ready()
@@ -80,17 +146,20 @@ bool input_ready()
 
 int wait_for_input()
 {
-    return wait_for(standard_input.native(), POLLIN);
+    return wait_for(standard_input, POLLIN);
 }
 
 Moved write(File file, const char* bytes, std::size_t size)
 {
-    return moved(::write(file.native(), bytes, size));
+    // A report's write goes on through a stop, and what it moved counts: its rows are kept whole.
+    if (file.standard_stream() < 0)
+        return moved(::write(file.native(), bytes, size));
+    return moved(stoppable([file, bytes, size] { return ::write(file.native(), bytes, size); }));
 }
 
 int wait_for_output(File file)
 {
-    return wait_for(file.native(), POLLOUT);
+    return wait_for(file, POLLOUT);
 }
 
 namespace {

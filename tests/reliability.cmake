@@ -1,7 +1,7 @@
-# Reliability tests of the built programs: every cut of the input ends the run cleanly, a killed run has
-# already kept the rows of its finished students, an unwritable standard output (a full device, or a
-# pipe whose reader has gone) still gives the whole report, and standard streams left non-blocking by
-# whoever started the program are waited on.
+# Reliability tests of the built programs: every cut of the input ends the run cleanly, a killed or
+# stopped run has already kept the rows of its finished students, an unwritable standard output (a full
+# device, or a pipe whose reader has gone) still gives the whole report, and standard streams left
+# non-blocking by whoever started the program are waited on.
 foreach(program IN LISTS PROGRAMS)
   set(report ${PROGRAM_${program}_REPORT})
   set(session ${cases}/${program}/${PROGRAM_SESSION})
@@ -25,13 +25,23 @@ foreach(program IN LISTS PROGRAMS)
                    ${session} ${report} "${PROGRAM_${program}_AFTER_RESULT}")
   set_tests_properties(${program}/killed-after-warning PROPERTIES SKIP_RETURN_CODE 77)
   posix_only(${program}/killed-after-warning "killed when /proc shows it blocked in its write")
+  # Stopped by SIGINT, SIGTERM or SIGHUP while blocked writing standard output, on its longest session, or
+  # waiting for input: ended by that signal, its finished rows in the report and nothing more written; and
+  # started with SIGINT ignored, not stopped by it.
+  add_test(NAME ${program}/stopped-by-signal
+           COMMAND Python3::Interpreter ${tools}/reliability/stopped_by_signal.py $<TARGET_FILE:${program}>
+                   ${cases}/${program}/${PROGRAM_${program}_LONG_SESSION} ${cases}/${program}/${PROGRAM_WAITING_SESSION}
+                   ${report} "${PROGRAM_${program}_AFTER_RESULT}")
+  set_tests_properties(${program}/stopped-by-signal PROPERTIES SKIP_RETURN_CODE 77)
+  posix_only(${program}/stopped-by-signal "POSIX signals, and a wait recognised when /proc shows it")
   # The report is created with 0666 less the umask, as every program's new files are.
   add_test(NAME ${program}/report-mode-from-umask
            COMMAND Python3::Interpreter ${tools}/reliability/report_mode.py $<TARGET_FILE:${program}> ${session}
                    ${report})
   posix_only(${program}/report-mode-from-umask "a umask, and file modes")
   set(tests ${program}/end-of-input-sweep ${program}/standard-output-full ${program}/standard-output-reader-gone
-            ${program}/killed-after-student ${program}/killed-after-warning ${program}/report-mode-from-umask)
+            ${program}/killed-after-student ${program}/killed-after-warning ${program}/stopped-by-signal
+            ${program}/report-mode-from-umask)
   # The sessions are long enough for a block of output to fill a small pipe.
   if(PROGRAM_${program}_STREAMS_SESSION)
     add_test(NAME ${program}/non-blocking-streams

@@ -20,7 +20,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -204,6 +206,11 @@ protected:
     }
     void TearDown() override
     {
+#ifndef _WIN32
+        // Caught since start_up(), a runner's signal would no longer end the tests.
+        for (int stop : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(stop, SIG_DFL);
+#endif
         fs::current_path(saved_);
         std::error_code ignored;
         fs::permissions(directory_ / report, fs::perms::owner_all, fs::perm_options::add, ignored);
@@ -702,5 +709,152 @@ TEST_F(InPlace, OutputsAreSharedOnlyWhereTheyAreOneFile)
     native::close(other);
     os::start_up();
 }
+
+#ifndef _WIN32
+// A stop signal sent from another thread to the one that makes the calls, once `delay` has passed after
+// after().
+class StopSent {
+public:
+    explicit StopSent(int stop) : stop_(stop), caller_(::pthread_self())
+    {
+    }
+    void after(std::chrono::milliseconds delay)
+    {
+        sender_ = std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            ::pthread_kill(caller_, stop_);
+        });
+    }
+    ~StopSent()
+    {
+        if (sender_.joinable())
+            sender_.join();
+    }
+
+private:
+    int stop_;
+    pthread_t caller_;
+    std::thread sender_;
+};
+
+// Ends the test process (SIGALRM, uncaught) if a call that a stop should end waits on instead: the stop
+// signals are caught meanwhile, so that a runner's own SIGTERM would not end it.
+class Deadline {
+public:
+    Deadline() { ::alarm(10); }
+    ~Deadline() { ::alarm(0); }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+};
+
+// Each stop signal stops a read waiting on standard input: the read fails as interrupted, and so does
+// every read after it, at once, whatever has come: the program is stopping.
+TEST_F(InPlace, StopSignalEndsAWaitingReadAndEveryReadAfterIt)
+{
+    Deadline deadline;
+    for (int stop : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(stop);
+        native::Pipe pipe = native::make_pipe();
+        os::Moved waited;
+        os::Moved after;
+        int seen;
+        {
+            native::Swap swap(os::standard_input, pipe.read);
+            char buffer[64];
+            StopSent sent(stop);
+            sent.after(std::chrono::milliseconds(100));
+            waited = os::read_input(buffer, sizeof buffer);
+            native::put(pipe.write, "5\n");
+            after = os::read_input(buffer, sizeof buffer);
+            seen = os::stop_signal();
+        }
+        EXPECT_EQ(native::take(pipe.read, 16), "5\n");
+        native::close(pipe.write);
+        native::close(pipe.read);
+        EXPECT_EQ(waited.bytes, 0u);
+        EXPECT_EQ(waited.error, EINTR);
+        EXPECT_EQ(after.bytes, 0u);
+        EXPECT_EQ(after.error, EINTR);
+        EXPECT_EQ(seen, stop);
+    }
+    os::start_up();
+    EXPECT_EQ(os::stop_signal(), 0);
+}
+
+// A write to a full standard output, and a wait for one left non-blocking, are stopped alike; a report's
+// write goes on.
+TEST_F(InPlace, StopSignalEndsAWaitingWriteOrWait)
+{
+    Deadline deadline;
+    native::Pipe pipe = native::make_pipe();
+    native::set_non_blocking(pipe.write);
+    std::string block(4096, 'x');
+    while (::write(pipe.write, block.data(), block.size()) > 0) {
+    }
+    os::Moved written;
+    int waited;
+    os::Moved reported;
+    int report_waited;
+    {
+        native::Swap swap(os::standard_output, pipe.write);
+        ::fcntl(pipe.write, F_SETFL, ::fcntl(pipe.write, F_GETFL) & ~O_NONBLOCK);
+        StopSent sent(SIGTERM);
+        sent.after(std::chrono::milliseconds(100));
+        written = os::write(os::standard_output, block.data(), block.size());
+        native::set_non_blocking(pipe.write);
+        waited = os::wait_for_output(os::standard_output);
+        os::Opened made = os::create_report(report);
+        reported = os::write(made.file, "Lee\n", 4);
+        report_waited = os::wait_for_output(made.file);
+        os::close_report(made.file);
+    }
+    native::close(pipe.write);
+    native::close(pipe.read);
+    EXPECT_EQ(written.bytes, 0u);
+    EXPECT_EQ(written.error, EINTR);
+    EXPECT_EQ(waited, EINTR);
+    EXPECT_EQ(reported.bytes, 4u);
+    EXPECT_EQ(report_waited, 0);
+    EXPECT_EQ(contents(report), "Lee\n");
+    os::start_up();
+}
+
+// Of two stops, the program ends by the first.
+TEST_F(InPlace, FirstStopSignalIsTheOneTold)
+{
+    std::raise(SIGTERM);
+    std::raise(SIGINT);
+    EXPECT_EQ(os::stop_signal(), SIGTERM);
+    os::start_up();
+}
+
+// A stop signal the program was started with ignored (nohup) stays ignored.
+TEST_F(InPlace, StopSignalIgnoredAtTheStartStaysIgnored)
+{
+    std::signal(SIGHUP, SIG_IGN);
+    os::start_up();
+    std::raise(SIGHUP);
+    EXPECT_EQ(os::stop_signal(), 0);
+    std::signal(SIGHUP, SIG_DFL);
+    os::start_up();
+    std::raise(SIGHUP);
+    EXPECT_EQ(os::stop_signal(), SIGHUP);
+    os::start_up();
+}
+
+// The program ends by the stop as the signal would have ended it uncaught, so that a shell sees it.
+TEST(EndByStop, RaisesTheSignalWithItsDefaultAction)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int stop : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(
+            {
+                os::start_up();
+                os::end_by_stop(stop);
+            },
+            testing::KilledBySignal(stop), "");
+    }
+}
+#endif
 
 }  // namespace

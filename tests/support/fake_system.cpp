@@ -44,19 +44,15 @@ struct Machine {
     std::size_t counts[std::size(all_calls)] = {};
     std::vector<Fault> faults;
     std::optional<os::File> fault_met;
+    std::vector<StopAt> stops;
+    std::optional<StopMet> stop_met;
     int stop = 0;  // the stop signal that has come, if any
     bool killed = false;
-    struct StopAt {
-        Call call;
-        std::size_t nth;
-        int stop;
-    };
-    std::vector<StopAt> stops;
 };
 
 Machine machine;
 
-// Counts a call of `call` about `file`, and tells what the injected fault makes of it, if anything.
+// Counts a call of `call` about `file`, and tells what the injected stop or fault makes of it, if anything.
 std::optional<int> counted(Call call, os::File file)
 {
     // Killed, the program makes no call that changes anything; it runs on only because a test cannot end
@@ -68,9 +64,18 @@ std::optional<int> counted(Call call, os::File file)
         std::fprintf(stderr, "%s called more than %zu times: the run does not end\n", name_of(call), call_limit);
         std::abort();
     }
-    for (const auto& stop : machine.stops) {
-        if (stop.call == call && stop.nth == count)
+    for (const StopAt& stop : machine.stops) {
+        if (stop.call == call && stop.nth == count && machine.stop == 0) {
             machine.stop = stop.stop;
+            machine.stop_met = StopMet{file, machine.standard_output.size(), machine.standard_error.size(),
+                                       machine.counts[static_cast<std::size_t>(Call::read_input)] +
+                                           machine.counts[static_cast<std::size_t>(Call::wait_for_input)],
+                                       machine.read_at};
+            bool waits = call == Call::read_input || call == Call::wait_for_input || call == Call::write ||
+                         call == Call::wait_for_output;
+            if (waits)
+                return EINTR;
+        }
     }
     for (const Fault& fault : machine.faults) {
         if (fault.call == call && fault.nth == count) {
@@ -163,11 +168,6 @@ void inject(const Fault& fault)
     machine.faults.push_back(fault);
 }
 
-void stop_at(Call call, std::size_t nth, int stop)
-{
-    machine.stops.push_back({call, nth, stop});
-}
-
 bool was_killed()
 {
     return machine.killed;
@@ -180,6 +180,16 @@ std::string name_of(os::File file)
             return name;
     }
     return "";
+}
+
+void inject_stop(const StopAt& stop)
+{
+    machine.stops.push_back(stop);
+}
+
+std::optional<StopMet> stop_met()
+{
+    return machine.stop_met;
 }
 
 std::optional<os::File> fault_met()

@@ -68,20 +68,41 @@ struct Stopped {
     int stop;
 };
 
+// The stop signal `stop` (a value that stop_signal() gives) comes during the `nth` call (counted from 1) of
+// `call`: a read or a wait for input, a write or a wait for output fails with EINTR, having moved nothing;
+// any other call completes. From then on stop_signal() tells the stop.
+struct StopAt {
+    Call call;
+    std::size_t nth;
+    int stop;
+};
+
 // Starts a fresh machine: `input` on standard input, nothing written, no file, no fault, no terminal.
 void start(std::string_view input, Delivery delivery = Delivery::at_once);
 
 // Makes one more call fail.
 void inject(const Fault& fault);
 
-// Makes the stop signal `stop` come just after the `nth` call of `call`, which is made as usual.
-void stop_at(Call call, std::size_t nth, int stop);
-
 // Tells whether a fault fake::killed was met.
 bool was_killed();
 
 // The name of the file `file`, a report or a copy made in this run ("" for any other).
 std::string name_of(os::File file);
+
+// Makes a stop signal come at a call; the first that comes is the one stop_signal() tells.
+void inject_stop(const StopAt& stop);
+
+// Where the stop signal came, once it has: the file its call was about (no file for a report not yet
+// created), how much had been written to standard output and to standard error then, how many reads and
+// waits for input had been made, the one it came at included, and how many bytes of input they had taken.
+struct StopMet {
+    os::File file;
+    std::size_t output_written;
+    std::size_t error_written;
+    std::size_t reads_made;
+    std::size_t input_taken;
+};
+std::optional<StopMet> stop_met();
 
 // The file that the call of the first fault met was about (no file for a report not yet created), if one
 // was met.

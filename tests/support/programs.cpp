@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fake_system.h"
+
 // The program's own main, compiled into this binary under another name.
 int program_main(int argc, char* argv[]);
 
@@ -54,7 +56,11 @@ int run_program()
 {
     char name[] = TESTED_PROGRAM;
     char* argv[] = {name, nullptr};
-    return program_main(1, argv);
+    try {
+        return program_main(1, argv);
+    } catch (const fake::Stopped& stopped) {
+        return -stopped.stop;
+    }
 }
 
 std::size_t occurrences(std::string_view text, std::string_view piece)

@@ -28,7 +28,8 @@ struct Program {
 // The program this binary was built around.
 const Program& tested_program();
 
-// The program's main, run with no arguments: the whole dialogue from start-up to the exit status.
+// The program's main, run with no arguments: the whole dialogue from start-up to the exit status, or to
+// a stop signal, told as minus the stop (as Python's subprocess tells a process a signal ended).
 int run_program();
 
 // How many times `piece` occurs in `text`.

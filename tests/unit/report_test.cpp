@@ -138,7 +138,7 @@ TEST_F(OutputTest, AStopWhileTheEarlierReportIsKeptGivesTheCopyUp)
         fake::start("");
         start_console("tester");
         fake::put_file("report.txt", earlier);
-        fake::stop_at(c.call, c.nth, SIGTERM);
+        fake::inject_stop({c.call, c.nth, SIGTERM});
         bool stopped = false;
         try {
             Report otpt{"report.txt"};
@@ -187,7 +187,6 @@ TEST_F(OutputTest, AStopWritesTheFinishedRowsOfTheReportMadeAndEnds)
             *otpt << "\nfirst";
             otpt->end_row();
         }
-        fake::stop_at(Call::write, fake::calls(Call::write) + 1, SIGHUP);
         console << "\nshown";
         flush_output();
         console << "\nnot shown";
@@ -196,8 +195,10 @@ TEST_F(OutputTest, AStopWritesTheFinishedRowsOfTheReportMadeAndEnds)
             otpt->end_row();
         }
         std::size_t closes = fake::calls(Call::close_report);
+        // The stop comes during the next write: the report's, which goes on, or else the console's.
+        fake::inject_stop({Call::write, fake::calls(Call::write) + 1, SIGHUP});
         try {
-            stop_program();
+            flush_output();
             ADD_FAILURE() << "the program was not ended";
         } catch (const fake::Stopped& stop) {
             EXPECT_EQ(stop.stop, SIGHUP);

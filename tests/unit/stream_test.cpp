@@ -1,12 +1,15 @@
 // The stream that each output writes through, the console's here: numbers whole wherever its buffer ends,
-// the order of writes, whether the last line is ended, and writes that are only delayed.
+// the order of writes, whether the last line is ended, writes that are only delayed, and a stop signal.
 
 #include "stream.h"
 
 #include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "buffer_size.h"
 #include "console.h"
@@ -17,6 +20,14 @@
 namespace {
 
 using fake::Call;
+
+std::size_t occurrences_of(std::string_view text, std::string_view piece)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + piece.size()))
+        ++count;
+    return count;
+}
 
 // A number goes straight into the buffer where the longest number fits, and through a copy where it may
 // not: each must come out whole and in its place, wherever the buffer's end falls.
@@ -86,6 +97,69 @@ TEST_F(OutputTest, InterruptedPartialAndNotReadyWritesLoseNothing)
         EXPECT_EQ(fake::written(os::standard_error), "");
         EXPECT_EQ(fake::written(os::standard_output), expected_console);
         EXPECT_EQ(fake::file("report.txt"), expected_report);
+    }
+}
+
+// A stop signal ends the program at the console's next write-out, or at the write or wait of it that the
+// stop interrupts, with nothing more of it written; a write or wait of the report that it interrupts goes
+// on, and the rows made are written whole. Stopped at each write in turn, and at the wait after each.
+TEST_F(OutputTest, StopSignalGivesUpTheConsoleAndNotTheReport)
+{
+    auto rows = [](int count) {
+        std::string report;
+        for (int row = 0; row < count; ++row)
+            report += "\r\nrow " + std::to_string(row);
+        return report;
+    };
+    auto run = [](const std::vector<fake::Fault>& faults, const std::vector<fake::StopAt>& stops) {
+        fake::start("");
+        for (const fake::Fault& fault : faults)
+            fake::inject(fault);
+        for (const fake::StopAt& stop : stops)
+            fake::inject_stop(stop);
+        start_console("tester");
+        try {
+            {
+                Report otpt{"report.txt"};
+                for (int row = 0; row < 5000; ++row) {
+                    console << "\nWhat is the students grade for assignment no. " << static_cast<integer>(row)
+                            << ": ";
+                    otpt << "\nrow " << static_cast<integer>(row);
+                    otpt.end_row();
+                }
+            }
+            return finish_console();
+        } catch (const fake::Stopped& stopped) {
+            return -stopped.stop;
+        }
+    };
+    ASSERT_EQ(run({}, {}), 0);
+    const std::string whole_console = fake::written(os::standard_output);
+    const std::size_t writes = fake::calls(Call::write);
+    for (std::size_t nth = 1; nth <= writes; ++nth) {
+        for (bool at_wait : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "stop at write " << nth << (at_wait ? ", at the wait after it" : ""));
+            std::vector<fake::Fault> faults;
+            fake::StopAt stop{Call::write, nth, SIGTERM};
+            if (at_wait) {
+                faults.push_back({Call::write, nth, EAGAIN});
+                stop = {Call::wait_for_output, 1, SIGTERM};
+            }
+            EXPECT_EQ(run(faults, {stop}), -SIGTERM);
+            ASSERT_TRUE(fake::stop_met());
+            const std::string& shown = fake::written(os::standard_output);
+            EXPECT_EQ(shown.size(), fake::stop_met()->output_written);
+            EXPECT_EQ(whole_console.compare(0, shown.size(), shown), 0);
+            std::optional<std::string> report = fake::file("report.txt");
+            ASSERT_TRUE(report);
+            // Whole rows, a row for every prompt shown (each row is made before the next prompt).
+            int made = static_cast<int>(occurrences_of(*report, "\r\n"));
+            EXPECT_EQ(*report, rows(made));
+            EXPECT_GE(made, static_cast<int>(occurrences_of(shown, "\nWhat is")));
+            EXPECT_EQ(fake::written(os::standard_error), "");
+            if (testing::Test::HasFailure())
+                return;
+        }
     }
 }
 
