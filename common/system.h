@@ -5,7 +5,9 @@
 // system_windows.cpp), chosen when linking; the tests link one that fails any call on demand. Every error
 // is told as an errno value from <cerrno>, or as one of the programs' own below, on every platform, and
 // no call retries on its own: an interruption (EINTR) or a descriptor that is not ready (EAGAIN) is the
-// caller's to handle.
+// caller's to handle. Once a stop signal has come (stop_signal()), every read, write or wait of a standard
+// stream fails with EINTR at once, so that a caller that tries one again must look for the stop first; a
+// report's calls go on as usual.
 
 #include <cstddef>
 
