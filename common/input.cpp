@@ -10,6 +10,8 @@ void Input::start(InputHooks hooks) noexcept
     source_.start(hooks);
     taken_ = Taken::as_typed;
     kept_size_ = 0;
+    shared_told_ = 0;
+    not_utf8_told_ = false;
 }
 
 Read Input::read(char* field, std::size_t capacity)

@@ -16,6 +16,7 @@ void TextSource::start(InputHooks hooks) noexcept
     filled_ = 0;
     lines_ = 0;
     answer_line_ = 0;
+    previous_line_ = 0;
     answer_at_ = no_answer;
     head_size_ = 0;
     encoding_ = TextStart::undecided;
@@ -91,7 +92,7 @@ std::string_view TextSource::next_piece(std::size_t taken)
     return {buffer_ + next_, filled_ - next_};
 }
 
-AnswerText TextSource::answer_text(bool consume_rest)
+AnswerText TextSource::taken_text() noexcept
 {
     AnswerText text{0, 0, {}};
     if (answer_at_ == no_answer)
@@ -104,6 +105,14 @@ AnswerText TextSource::answer_text(bool consume_rest)
     std::memcpy(text.bytes + text.size, buffer_ + answer_at_, consumed);
     text.size += consumed;
     forget_answer();  // a refill from here on has nothing to keep
+    return text;
+}
+
+AnswerText TextSource::answer_text(bool consume_rest)
+{
+    AnswerText text = taken_text();
+    if (text.line == 0)
+        return text;
     // Then the bytes ahead, which a refill keeps as not yet read.
     std::size_t looked = look_ahead(text, true);
     if (consume_rest)

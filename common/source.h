@@ -100,6 +100,10 @@ public:
     // line 0 and no bytes.
     AnswerText answer_text(bool consume_rest);
 
+    // Returns the answer begun last as far as the reads consumed it, its AnswerText::most bytes at most,
+    // reading nothing ahead; then forgets it, as answer_text() does.
+    AnswerText taken_text() noexcept;
+
     // Returns the next answer that no read has taken, as answer_text() would: from what the buffer holds,
     // and where standard input is a file, from the rest of it; never waiting for input. A read error met
     // while looking is not kept. Nothing (line 0) when only whitespace is left.
@@ -110,6 +114,8 @@ public:
 
     // Tells the line of input that the last answer began on, from 1; 0 before any.
     std::size_t answer_line() const noexcept { return answer_line_; }
+    // Tells whether the last answer began on the line that the answer before it began on.
+    bool shares_line() const noexcept { return answer_line_ == previous_line_; }
     // Tells whether an error that ended the input is waiting to be taken.
     bool has_error() const noexcept { return error_ != 0; }
     // Returns the error that ended the input, once; 0 when there was none or it was taken already.
@@ -155,6 +161,7 @@ private:
     void begin_answer() noexcept
     {
         answer_at_ = next_;
+        previous_line_ = answer_line_;
         answer_line_ = lines_ + 1;
         head_size_ = 0;
     }
@@ -196,6 +203,8 @@ private:
     std::size_t lines_ = 0;
     // The line the last answer began on.
     std::size_t answer_line_ = 0;
+    // The line the answer before it began on.
+    std::size_t previous_line_ = 0;
     // Where the last answer began in the buffer (0 once its start has left with a refill), or no_answer.
     std::size_t answer_at_ = no_answer;
     // The first bytes of that answer that a refill took out of the buffer.

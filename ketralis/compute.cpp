@@ -66,6 +66,7 @@ void compute()
         for (loopcnt = 1; loopcnt <= 100; ++loopcnt) {
             if (!ask(grade_prompt, grade)) {
                 ended = true;
+                tell_ended_at(begun, "assignment", loopcnt, count, "grade", "grades");
                 break;
             }
             if (grade < 0)
