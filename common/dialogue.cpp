@@ -106,7 +106,8 @@ void tell_answer(Input& input, std::string_view answer, std::string_view said)
 void tell_shared(Input& input)
 {
     AnswerText answer = input.take_shared();
-    note_answer(told_line(answer.line), {answer.bytes, answer.size}, "and the rest of this line go to the next questions");
+    note_answer(told_line(answer.line), {answer.bytes, answer.size},
+                "and the rest of this line go to the next questions");
 }
 
 void tell_word(Input& input, std::string_view kept)

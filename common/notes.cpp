@@ -90,7 +90,12 @@ void note_not_utf8(std::size_t line, std::string_view kept)
 
 void note_formula(std::size_t line, std::string_view kept)
 {
-    NoteLine(line).answer(kept).text(" begins with '").text(kept.substr(0, 1)).text("': a spreadsheet may read it as a formula").tell();
+    NoteLine(line)
+        .answer(kept)
+        .text(" begins with '")
+        .text(kept.substr(0, 1))
+        .text("': a spreadsheet may read it as a formula")
+        .tell();
 }
 
 void note_ended_at(std::size_t line, std::string_view question, std::size_t number, std::size_t held,
