@@ -25,7 +25,9 @@ public:
     NoteLine& text(std::string_view part) noexcept
     {
         std::size_t size = std::min(part.size(), room());
-        std::memcpy(at_, part.data(), size);
+        // An empty part may point at nothing, which memcpy may not be given.
+        if (size > 0)
+            std::memcpy(at_, part.data(), size);
         at_ += size;
         return *this;
     }

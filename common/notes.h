@@ -1,10 +1,11 @@
 #pragma once
 
-// The notes on standard error about the answers: one that was not taken, one taken otherwise than typed,
-// and a limit of the dialogue that an answer reached. Each is one line "PROGRAM: line N: ...", N the line
-// of input the answer began on, or "PROGRAM: ..." for a line 0, which names none; the dialogue decides
-// when one is told. An answer is shown as its first
-// answer_bytes_shown bytes at most, less a UTF-8 character that the cut would split, by show_bytes().
+// The notes on standard error about the answers: one that was not taken, one taken otherwise than typed
+// or by another question than it was typed for, a word that a reader of the report should know of, the
+// end of input inside a student, and a limit of the dialogue that an answer reached. Each is one line
+// "PROGRAM: line N: ...", N the line of input the answer began on, or "PROGRAM: ..." for a line 0, which
+// names none; the dialogue decides when one is told. An answer is shown as its first answer_bytes_shown
+// bytes at most, less a UTF-8 character that the cut would split, by show_bytes().
 
 #include <cstddef>
 #include <string_view>
