@@ -79,12 +79,6 @@ bool is_real_number(std::string_view word)
     return parsed.read == Read::answered && parsed.size == word.size();
 }
 
-// Tells whether a spreadsheet may read a cell that begins with `c` as a formula.
-bool begins_formula(char c)
-{
-    return c == '=' || c == '+' || c == '-' || c == '@';
-}
-
 }  // namespace
 
 void tell_taken(Input& input, char answer)
@@ -105,7 +99,7 @@ void tell_answer(Input& input, std::string_view answer, std::string_view said)
 
 void tell_shared(Input& input)
 {
-    AnswerText answer = input.take_shared();
+    AnswerText answer = input.shared_answer();
     note_answer(told_line(answer.line), {answer.bytes, answer.size},
                 "and the rest of this line go to the next questions");
 }
@@ -121,15 +115,12 @@ void tell_word(Input& input, std::string_view kept)
         note_formula(told_line(input.answer_line()), kept);
 }
 
-void tell_character(Input& input, char answer, const CharacterKind& kind)
+void tell_character(Input& input, char answer, bool taken, const Untaken& untaken)
 {
-    bool taken = kind.takes(answer);
     if (input.taken() != Taken::as_typed)
-        tell_character_read_as(input, answer, taken ? std::string_view{} : kind.said_of_word);
+        tell_character_read_as(input, answer, taken ? std::string_view{} : untaken.said_of_word);
     else if (!taken)
-        tell_answer(input, {&answer, 1}, kind.said);
-    else if (input.shares_untold_line())
-        tell_shared(input);
+        tell_answer(input, {&answer, 1}, untaken.said);
 }
 
 void tell_unread(Input& input)

@@ -59,7 +59,13 @@ public:
             return true;
         }
         next_ = skip_blanks(next_);
-        return next_ != filled_ || skip_whitespace_slowly();
+        if (next_ == filled_ && !skip_whitespace_slowly())
+            return false;
+        // An answer that begins on the line the last one began on is news: it may go to another question
+        // than it was typed for. Only here can it, so the short path above costs nothing for it.
+        if (lines_ + 1 == answer_line_)
+            mark_shared();
+        return true;
     }
 
     // Begins the answer at the reading position, after skip_whitespace(), and returns its bytes: read
@@ -84,6 +90,21 @@ public:
         if (filled_ - next_ < 2)
             fill_if_ready();
         return {buffer_ + next_, filled_ - next_};
+    }
+
+    // Tells whether the `size` bytes from `at`, which lie within what the buffer holds (an answer found and
+    // not yet consumed), are all ASCII: eight at a time, as the padding after what the buffer holds allows.
+    bool held_ascii(const char* at, std::size_t size) const noexcept
+    {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < size; i += sizeof bits) {
+            std::uint64_t eight;
+            std::memcpy(&eight, at + i, sizeof eight);
+            if (size - i < sizeof eight)
+                eight &= (std::uint64_t{1} << (8 * (size - i))) - 1;
+            bits |= eight;
+        }
+        return (bits & 0x8080808080808080u) == 0;
     }
 
     // Consumes `size` bytes of what is held.
@@ -114,14 +135,32 @@ public:
 
     // Tells the line of input that the last answer began on, from 1; 0 before any.
     std::size_t answer_line() const noexcept { return answer_line_; }
-    // Tells whether the last answer began on the line that the answer before it began on.
-    bool shares_line() const noexcept { return answer_line_ == previous_line_; }
+    // Tells whether there is news since the last answer began, either of them rare, in one look: an error
+    // that ended the input waiting to be taken, or that the answer began on the line that the answer
+    // before it began on.
+    bool has_news() const noexcept { return news_ != 0; }
+    // Returns whether the last answer began on the line that the answer before it began on, once.
+    bool take_shared() noexcept
+    {
+        bool shared = (news_ & shared_news) != 0 && shared_line_ == answer_line_;
+        news_ &= static_cast<unsigned char>(~shared_news);
+        return shared;
+    }
     // Tells whether an error that ended the input is waiting to be taken.
     bool has_error() const noexcept { return error_ != 0; }
     // Returns the error that ended the input, once; 0 when there was none or it was taken already.
     int take_error() noexcept;
 
 private:
+    // The bits of news_.
+    static constexpr unsigned char error_news = 1;
+    static constexpr unsigned char shared_news = 2;
+    // Marks the answer about to begin as begun on the line of the last one.
+    void mark_shared() noexcept
+    {
+        news_ |= shared_news;
+        shared_line_ = answer_line_;
+    }
     // Ends what the buffer holds, where a scan of whitespace or of an answer stops: it is neither.
     static constexpr char end_mark = '\0';
     static_assert(std::endian::native == std::endian::little, "answer_end() takes the lowest byte first");
@@ -161,7 +200,6 @@ private:
     void begin_answer() noexcept
     {
         answer_at_ = next_;
-        previous_line_ = answer_line_;
         answer_line_ = lines_ + 1;
         head_size_ = 0;
     }
@@ -203,8 +241,9 @@ private:
     std::size_t lines_ = 0;
     // The line the last answer began on.
     std::size_t answer_line_ = 0;
-    // The line the answer before it began on.
-    std::size_t previous_line_ = 0;
+    // The news (error_news, shared_news), and the line that shared_news was marked for.
+    unsigned char news_ = 0;
+    std::size_t shared_line_ = 0;
     // Where the last answer began in the buffer (0 once its start has left with a refill), or no_answer.
     std::size_t answer_at_ = no_answer;
     // The first bytes of that answer that a refill took out of the buffer.

@@ -34,7 +34,7 @@ bool is_letter_grade(char letter)
 }
 
 // Another letter earns nothing, which is told.
-const CharacterKind graded{is_letter_grade, "is not a letter grade: 0 points", ": not a letter grade, 0 points"};
+constexpr Untaken no_letter_grade{"is not a letter grade: 0 points", ": not a letter grade, 0 points"};
 
 }  // namespace
 
@@ -80,21 +80,15 @@ void compute()
         auto grade_prompt = [&loopcnt] {
             console << "\nWhat is the students grade for class no. " << loopcnt << ": ";
         };
-        // The classes answered so far count; a class whose letter the input did not reach counts nothing.
-        auto tell_ended = [&begun, &loopcnt] {
-            tell_ended_at(begun, "class", loopcnt, static_cast<integer>(loopcnt - 1), "class", "classes");
-        };
         for (loopcnt = 1; loopcnt <= 100; ++loopcnt) {
             if (!ask(hours_prompt, fltClsshrs)) {
                 ended = true;
-                tell_ended();
                 break;
             }
             if (fltClsshrs < 0)
                 break;
-            if (!ask(grade_prompt, letter, graded)) {
+            if (!ask(grade_prompt, letter, [](char c) { return is_letter_grade(c); }, no_letter_grade)) {
                 ended = true;
-                tell_ended();
                 break;
             }
             numGprcvd = points_for(letter);
@@ -102,6 +96,9 @@ void compute()
             fltTtlgp = points_total(fltTtlgp, numGprcvd, fltClsshrs);
             fltTtlhrs = held(fltTtlhrs + fltClsshrs);
         }
+        // The classes answered before count; a class whose letter the input did not reach counts nothing.
+        if (ended)
+            tell_ended_at(begun, "class", loopcnt, static_cast<integer>(loopcnt - 1), "class", "classes");
         // The answers after the last class a student can have go to the questions after it.
         if (loopcnt > 100)
             tell_limit(console_input, "100 classes reached, the most a student has");

@@ -288,7 +288,7 @@ bool takes_letter(char c)
 {
     return std::string_view("ABCDFabcdf").find(c) != std::string_view::npos;
 }
-const CharacterKind letter_grade{takes_letter, "is not a letter grade: 0 points", ": not a letter grade, 0 points"};
+const Untaken letter_grade{"is not a letter grade: 0 points", ": not a letter grade, 0 points"};
 
 // Asks the questions that `form` names, one a character: w a word of 14 bytes at most, i a whole
 // number, r a real, c a letter grade; returns false where the input ends before one.
@@ -302,7 +302,7 @@ bool ask_form(std::string_view form)
         bool answered = question == 'w'   ? ask("", field)
                         : question == 'i' ? ask("", whole)
                         : question == 'r' ? ask("", number)
-                                          : ask("", letter, letter_grade);
+                                          : ask("", letter, takes_letter, letter_grade);
         if (!answered)
             return false;
     }
@@ -382,7 +382,7 @@ TEST(TellShared, ShowsACharacterTakenAtOnceAloneReadingNothingMore)
     fake::inject({fake::Call::input_ready, fake::calls(fake::Call::input_ready) + 2, fake::one_byte});
     char letter = 0;
     std::size_t reads = fake::calls(fake::Call::read_input);
-    ASSERT_TRUE(ask("", letter, letter_grade));
+    ASSERT_TRUE(ask("", letter, takes_letter, letter_grade));
     EXPECT_EQ(letter, 'A');
     EXPECT_EQ(fake::calls(fake::Call::read_input), reads + 1);
     EXPECT_EQ(fake::written(os::standard_error), "tester: line 1: 'A" + goes_on);
@@ -498,7 +498,7 @@ TEST(TellCharacter, TellsALetterThatIsNoGradeInOneNote)
         SCOPED_TRACE(c.input);
         Answers answers(c.input);
         char letter = 0;
-        ASSERT_TRUE(ask("", letter, letter_grade));
+        ASSERT_TRUE(ask("", letter, takes_letter, letter_grade));
         EXPECT_EQ(letter, c.input[0]);
         EXPECT_EQ(fake::written(os::standard_error), c.told);
         EXPECT_EQ(finish_console(), 0);
@@ -513,8 +513,8 @@ TEST(TellCharacter, NamesNoLineOnATerminal)
     fake::set_terminal(os::standard_output, true);
     fake::set_terminal(os::standard_error, true);
     char letter = 0;
-    ASSERT_TRUE(ask("\nGrade: ", letter, letter_grade));
-    ASSERT_TRUE(ask("\nGrade: ", letter, letter_grade));
+    ASSERT_TRUE(ask("\nGrade: ", letter, takes_letter, letter_grade));
+    ASSERT_TRUE(ask("\nGrade: ", letter, takes_letter, letter_grade));
     EXPECT_EQ(fake::screen(), "\nGrade: tester: 'e' is not a letter grade: 0 points\n"
                               "\nGrade: tester: 'Ex' read as E: not a letter grade, 0 points\n");
 }
@@ -530,7 +530,7 @@ TEST(TellCharacter, AReadErrorMetWhileTheNoteLooksAheadIsTold)
         fake::inject({fake::Call::read_input, 2, fake::one_byte});  // the byte after it, so a longer word
         fake::inject({fake::Call::read_input, 3, EIO});             // the rest, for the note
         char letter = 0;
-        ASSERT_TRUE(ask("", letter, letter_grade));
+        ASSERT_TRUE(ask("", letter, takes_letter, letter_grade));
         std::string read_as = word[0] == 'E' ? "read as E: not a letter grade, 0 points" : "read as B";
         EXPECT_EQ(fake::written(os::standard_error),
                   "tester: line 1: '" + word.substr(0, 2) + "' " + read_as + "\n"
