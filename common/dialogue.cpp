@@ -119,7 +119,7 @@ void tell_character(Input& input, char answer, bool taken, const Untaken& untake
 {
     if (input.taken() != Taken::as_typed)
         tell_character_read_as(input, answer, taken ? std::string_view{} : untaken.said_of_word);
-    else if (!taken)
+    else
         tell_answer(input, {&answer, 1}, untaken.said);
 }
 

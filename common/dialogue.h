@@ -53,9 +53,9 @@ struct Untaken {
     std::string_view said_of_word;
 };
 
-// Tells of the character `answer` just read from `input`, which its question takes when `taken`, what
-// is said of it: how it was taken from a longer word, and that the question does not take it, in one
-// note.
+// Tells of the character `answer` just read from `input`, one taken from a longer word or one that its
+// question does not take (`taken` tells whether it does), what is said of it: how it was taken, and that
+// the question does not take it, in one note.
 void tell_character(Input& input, char answer, bool taken, const Untaken& untaken);
 
 // Tells, once the dialogue has ended, of an answer left in `input` that no question took, if there is

@@ -368,6 +368,17 @@ TEST(TellShared, AnAnswerLeftUnreadIsToldOnlyAsUnread)
               "tester: line 1: 'more' and what follows not read: the run had ended\n");
 }
 
+// Only the answer that a read began on the line of the one before is told: a read outside a question
+// leaves nothing that a later answer, on a line of its own, could be told by.
+TEST(TellShared, ALaterAnswerOnALineOfItsOwnIsNotTold)
+{
+    Answers answers("a b\nc\n");
+    EXPECT_EQ(answers.next_word(), "a");
+    EXPECT_EQ(answers.next_word(), "b");
+    ASSERT_TRUE(ask_form("w"));
+    EXPECT_EQ(fake::written(os::standard_error), "");
+}
+
 // A character taken at once, before the rest of its line came, is shown as its byte alone: nothing more
 // is read for the note, which could wait on a pipe.
 TEST(TellShared, ShowsACharacterTakenAtOnceAloneReadingNothingMore)
@@ -424,6 +435,7 @@ TEST(TellWord, TellsTheFirstWordNotUtf8)
          "tester: line 1: 'Josefina-Marc\\xED" + not_utf8},
         {"after a zero byte", std::string("ab\0\xE9\nAnn\n", 8),
          "tester: line 1: 'ab\\x00\\xE9' cut to 2 bytes: 'ab'\n"},
+        {"one byte", "\xE9\nAnn\n", "tester: line 1: '\\xE9" + not_utf8},
         {"going to the next question", "Ann Jos\xE9\n",
          "tester: line 1: 'Jos\\xE9" + goes_on + "tester: line 1: 'Jos\\xE9" + not_utf8},
     };
