@@ -62,7 +62,7 @@ public:
         if (next_ == filled_ && !skip_whitespace_slowly())
             return false;
         // An answer that begins on the line the last one began on is news: it may go to another question
-        // than it was typed for. Only here can it, so the short path above costs nothing for it.
+        // than it was typed for. After a line feed alone, above, it cannot, so that path costs nothing.
         if (lines_ + 1 == answer_line_)
             mark_shared();
         return true;
