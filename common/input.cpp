@@ -10,6 +10,9 @@ void Input::start(InputHooks hooks) noexcept
     source_.start(hooks);
     taken_ = Taken::as_typed;
     kept_size_ = 0;
+    kept_ascii_ = true;
+    shared_told_ = 0;
+    not_utf8_told_ = false;
 }
 
 Read Input::read(char* field, std::size_t capacity)
@@ -26,6 +29,7 @@ Read Input::read(char* field, std::size_t capacity)
     std::memcpy(field, answer.data(), word.value);
     if (capacity > 0)
         field[word.value] = '\0';
+    kept_ascii_ = source_.held_ascii(answer.data(), word.value);
     std::size_t taken = answer.size();
     if (taken >= TextSource::most_held) {
         // The rest of a long word is dropped as it comes.

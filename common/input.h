@@ -47,10 +47,27 @@ public:
     // consumed, as its rest is the next answer. It is returned once; after that, and for an answer taken
     // as typed, the line is 0 and the text empty.
     AnswerText taken_answer() { return taken_ == Taken::as_typed ? AnswerText{0, 0, {}} : source_.answer_text(false); }
+    // Tells whether there is news since the last read began, in one look: an error that ended the input,
+    // or an answer begun on the line of the one before it.
+    bool has_news() const noexcept { return source_.has_news(); }
+    // Returns, once, whether the last answer read began on the line that the answer before it began on,
+    // and no answer from that line has been returned by shared_answer() yet.
+    bool take_shared() noexcept { return source_.take_shared() && source_.answer_line() != shared_told_; }
+    // Returns the last answer read as far as the read consumed it, reading nothing ahead (a character
+    // taken at once is its byte alone), and counts its line as told for take_shared().
+    AnswerText shared_answer() noexcept
+    {
+        shared_told_ = source_.answer_line();
+        return source_.taken_text();
+    }
+    // Tells whether a word that is not UTF-8 text has been told in this run, and counts one as told.
+    bool not_utf8_told() const noexcept { return not_utf8_told_; }
+    void count_not_utf8_told() noexcept { not_utf8_told_ = true; }
     // Returns the next answer that no read has taken, as TextSource::unread_answer() does.
     AnswerText unread_answer() { return source_.unread_answer(); }
-    // Tells how many bytes the field of the last word cut to its field kept.
+    // Tells how many bytes the field of the last word read kept, and whether they are all ASCII.
     std::size_t kept_size() const noexcept { return kept_size_; }
+    bool kept_ascii() const noexcept { return kept_ascii_; }
     // Tells the line of input that the last answer read began on, from 1; 0 before any.
     std::size_t answer_line() const noexcept { return source_.answer_line(); }
     // Tells whether an error that ended the input is waiting to be taken.
@@ -90,4 +107,8 @@ private:
     TextSource source_;
     Taken taken_ = Taken::as_typed;
     std::size_t kept_size_ = 0;
+    bool kept_ascii_ = true;
+    // The line whose answers going to other questions were told, and whether a word not UTF-8 was.
+    std::size_t shared_told_ = 0;
+    bool not_utf8_told_ = false;
 };

@@ -25,7 +25,9 @@ public:
     NoteLine& text(std::string_view part) noexcept
     {
         std::size_t size = std::min(part.size(), room());
-        std::memcpy(at_, part.data(), size);
+        // An empty part may point at nothing, which memcpy may not be given.
+        if (size > 0)
+            std::memcpy(at_, part.data(), size);
         at_ += size;
         return *this;
     }
@@ -68,9 +70,9 @@ void note_not_a_number(std::size_t line, std::string_view answer)
     NoteLine(line).answer(answer).text(" is not a number").tell();
 }
 
-void note_read_as(std::size_t line, std::string_view answer, std::string_view value)
+void note_read_as(std::size_t line, std::string_view answer, std::string_view value, std::string_view after)
 {
-    NoteLine(line).answer(answer).text(" read as ").text(value).tell();
+    NoteLine(line).answer(answer).text(" read as ").text(value).text(after).tell();
 }
 
 void note_answer(std::size_t line, std::string_view answer, std::string_view said)
@@ -81,6 +83,34 @@ void note_answer(std::size_t line, std::string_view answer, std::string_view sai
 void note_cut(std::size_t line, std::string_view answer, std::string_view kept)
 {
     NoteLine(line).answer(answer).text(" cut to ").number(kept.size()).text(" bytes: ").answer(kept).tell();
+}
+
+void note_not_utf8(std::size_t line, std::string_view kept)
+{
+    NoteLine(line).answer(kept).text(" is not UTF-8 text; its bytes are kept as they are").tell();
+}
+
+void note_formula(std::size_t line, std::string_view kept)
+{
+    NoteLine(line)
+        .answer(kept)
+        .text(" begins with '")
+        .text(kept.substr(0, 1))
+        .text("': a spreadsheet may read it as a formula")
+        .tell();
+}
+
+void note_ended_at(std::size_t line, std::string_view question, std::size_t number, std::size_t held,
+                   std::string_view one, std::string_view many)
+{
+    NoteLine note(line);
+    note.text("the input ended at ").text(question).text(" no. ").number(number);
+    note.text(" of the student begun here; the row holds ");
+    if (held == 0)
+        note.text("no ").text(one);
+    else
+        note.number(held).text(" ").text(held == 1 ? one : many);
+    note.tell();
 }
 
 void note_limit(std::size_t line, std::string_view reached)

@@ -16,6 +16,8 @@ void TextSource::start(InputHooks hooks) noexcept
     filled_ = 0;
     lines_ = 0;
     answer_line_ = 0;
+    news_ = 0;
+    shared_line_ = 0;
     answer_at_ = no_answer;
     head_size_ = 0;
     encoding_ = TextStart::undecided;
@@ -26,6 +28,7 @@ void TextSource::start(InputHooks hooks) noexcept
 
 int TextSource::take_error() noexcept
 {
+    news_ &= static_cast<unsigned char>(~error_news);
     return std::exchange(error_, 0);
 }
 
@@ -73,13 +76,13 @@ AnswerText TextSource::unread_answer()
     AnswerText text{0, 0, {}};
     for (next_ = skip_blanks(next_); next_ == filled_; next_ = skip_blanks(next_)) {
         if (!from_file || !fill()) {
-            error_ = 0;
+            take_error();
             return text;
         }
     }
     text.line = lines_ + 1;
     look_ahead(text, from_file);
-    error_ = 0;
+    take_error();
     return text;
 }
 
@@ -91,7 +94,7 @@ std::string_view TextSource::next_piece(std::size_t taken)
     return {buffer_ + next_, filled_ - next_};
 }
 
-AnswerText TextSource::answer_text(bool consume_rest)
+AnswerText TextSource::taken_text() noexcept
 {
     AnswerText text{0, 0, {}};
     if (answer_at_ == no_answer)
@@ -104,6 +107,14 @@ AnswerText TextSource::answer_text(bool consume_rest)
     std::memcpy(text.bytes + text.size, buffer_ + answer_at_, consumed);
     text.size += consumed;
     forget_answer();  // a refill from here on has nothing to keep
+    return text;
+}
+
+AnswerText TextSource::answer_text(bool consume_rest)
+{
+    AnswerText text = taken_text();
+    if (text.line == 0)
+        return text;
     // Then the bytes ahead, which a refill keeps as not yet read.
     std::size_t looked = look_ahead(text, true);
     if (consume_rest)
@@ -154,6 +165,8 @@ bool TextSource::fill()
         if (!os::input_ready() && hooks_.before_wait)
             hooks_.before_wait();
         if (!receive()) {
+            if (error_ != 0)
+                news_ |= error_news;
             mark_end();
             return filled_ > unread;  // the end may have completed UTF-16 or settled a mark's beginning
         }

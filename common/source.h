@@ -61,7 +61,13 @@ public:
             return true;
         }
         next_ = skip_blanks(next_);
-        return next_ != filled_ || skip_whitespace_slowly();
+        if (next_ == filled_ && !skip_whitespace_slowly())
+            return false;
+        // An answer that begins on the line the last one began on is news: it may go to another question
+        // than it was typed for. After a line feed alone, above, it cannot, so that path costs nothing.
+        if (lines_ + 1 == answer_line_)
+            mark_shared();
+        return true;
     }
 
     // Begins the answer at the reading position, after skip_whitespace(), and returns its bytes: read
@@ -88,6 +94,21 @@ public:
         return {buffer_ + next_, filled_ - next_};
     }
 
+    // Tells whether the `size` bytes from `at`, which lie within what the buffer holds (an answer found and
+    // not yet consumed), are all ASCII: eight at a time, as the padding after what the buffer holds allows.
+    bool held_ascii(const char* at, std::size_t size) const noexcept
+    {
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < size; i += sizeof bits) {
+            std::uint64_t eight;
+            std::memcpy(&eight, at + i, sizeof eight);
+            if (size - i < sizeof eight)
+                eight &= (std::uint64_t{1} << (8 * (size - i))) - 1;
+            bits |= eight;
+        }
+        return (bits & 0x8080808080808080u) == 0;
+    }
+
     // Consumes `size` bytes of what is held.
     void consume(std::size_t size) noexcept { next_ += size; }
 
@@ -102,6 +123,10 @@ public:
     // line 0 and no bytes.
     AnswerText answer_text(bool consume_rest);
 
+    // Returns the answer begun last as far as the reads consumed it, its AnswerText::most bytes at most,
+    // reading nothing ahead; then forgets it, as answer_text() does.
+    AnswerText taken_text() noexcept;
+
     // Returns the next answer that no read has taken, as answer_text() would: from what the buffer holds,
     // and where standard input is a file, from the rest of it; never waiting for input. A read error met
     // while looking is not kept. Nothing (line 0) when only whitespace is left.
@@ -112,12 +137,32 @@ public:
 
     // Tells the line of input that the last answer began on, from 1; 0 before any.
     std::size_t answer_line() const noexcept { return answer_line_; }
+    // Tells whether there is news since the last answer began, either of them rare, in one look: an error
+    // that ended the input waiting to be taken, or that the answer began on the line that the answer
+    // before it began on.
+    bool has_news() const noexcept { return news_ != 0; }
+    // Returns whether the last answer began on the line that the answer before it began on, once.
+    bool take_shared() noexcept
+    {
+        bool shared = (news_ & shared_news) != 0 && shared_line_ == answer_line_;
+        news_ &= static_cast<unsigned char>(~shared_news);
+        return shared;
+    }
     // Tells whether an error that ended the input is waiting to be taken.
     bool has_error() const noexcept { return error_ != 0; }
     // Returns the error that ended the input, once; 0 when there was none or it was taken already.
     int take_error() noexcept;
 
 private:
+    // The bits of news_.
+    static constexpr unsigned char error_news = 1;
+    static constexpr unsigned char shared_news = 2;
+    // Marks the answer about to begin as begun on the line of the last one.
+    void mark_shared() noexcept
+    {
+        news_ |= shared_news;
+        shared_line_ = answer_line_;
+    }
     // Ends what the buffer holds, where a scan of whitespace or of an answer stops: it is neither.
     static constexpr char end_mark = '\0';
     static_assert(std::endian::native == std::endian::little, "answer_end() takes the lowest byte first");
@@ -198,6 +243,9 @@ private:
     std::size_t lines_ = 0;
     // The line the last answer began on.
     std::size_t answer_line_ = 0;
+    // The news (error_news, shared_news), and the line that shared_news was marked for.
+    unsigned char news_ = 0;
+    std::size_t shared_line_ = 0;
     // Where the last answer began in the buffer (0 once its start has left with a refill), or no_answer.
     std::size_t answer_at_ = no_answer;
     // The first bytes of that answer that a refill took out of the buffer.

@@ -52,3 +52,14 @@ Utf8Character utf8_character(std::string_view text) noexcept
     }
     return {code, lead.length};
 }
+
+bool is_utf8(std::string_view text) noexcept
+{
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = utf8_character(text.substr(at)).length;
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}

@@ -49,3 +49,6 @@ struct Utf8Character {
 // Decodes the well-formed UTF-8 character that `text` begins with; a length of 0 when it begins with none
 // (a byte that begins no character, a sequence cut short, an overlong form, a surrogate).
 Utf8Character utf8_character(std::string_view text) noexcept;
+
+// Tells whether `text` is well-formed UTF-8 throughout.
+bool is_utf8(std::string_view text) noexcept;

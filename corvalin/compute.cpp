@@ -33,6 +33,9 @@ bool is_letter_grade(char letter)
     return points_for(letter) > 0 || letter == 'F' || letter == 'f';
 }
 
+// Another letter earns nothing, which is told.
+constexpr Untaken no_letter_grade{"is not a letter grade: 0 points", ": not a letter grade, 0 points"};
+
 }  // namespace
 
 void compute()
@@ -62,7 +65,8 @@ void compute()
         console << "\n****Student grade calculation****";
         if (!ask("\nPlease enter students first name: ", fname))
             break;
-        if (std::size_t begun = console_input.answer_line(); !ask("\nPlease enter students last name: ", lname)) {
+        std::size_t begun = console_input.answer_line();
+        if (!ask("\nPlease enter students last name: ", lname)) {
             tell_ended_inside(begun, "the input ended inside the student begun here, who has no row");
             break;
         }
@@ -83,18 +87,18 @@ void compute()
             }
             if (fltClsshrs < 0)
                 break;
-            if (!ask(grade_prompt, letter)) {
+            if (!ask(grade_prompt, letter, [](char c) { return is_letter_grade(c); }, no_letter_grade)) {
                 ended = true;
                 break;
             }
             numGprcvd = points_for(letter);
-            // Another letter earns nothing, which is told; one read from a longer word is told already.
-            if (console_input.taken() == Taken::as_typed && !is_letter_grade(letter))
-                tell_answer(console_input, {&letter, 1}, "is not a letter grade: 0 points");
             // One rounding for the product and the sum together: a product stored on its own would round twice.
             fltTtlgp = points_total(fltTtlgp, numGprcvd, fltClsshrs);
             fltTtlhrs = held(fltTtlhrs + fltClsshrs);
         }
+        // The classes answered before count; a class whose letter the input did not reach counts nothing.
+        if (ended)
+            tell_ended_at(begun, "class", loopcnt, static_cast<integer>(loopcnt - 1), "class", "classes");
         // The answers after the last class a student can have go to the questions after it.
         if (loopcnt > 100)
             tell_limit(console_input, "100 classes reached, the most a student has");

@@ -73,6 +73,10 @@ void compute()
             ++count;
             total = held(total + grade);
         }
+        // Told here rather than where the loop breaks, which cost every grade's read about 5 instructions
+        // more (callgrind, the bench sessions).
+        if (ended)
+            tell_ended_at(begun, "assignment", loopcnt, count, "grade", "grades");
         // The answers after the last grade a student can have go to the questions after it.
         if (loopcnt > 100)
             tell_limit(console_input, "100 grades reached, the most a student has");

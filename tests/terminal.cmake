@@ -49,10 +49,27 @@ add_test(NAME corvalin/dropped-student-told-on-terminal
 add_test(NAME fennimar/dropped-record-told-on-terminal
          COMMAND Python3::Interpreter ${tools}/terminal/told_on_terminal.py $<TARGET_FILE:fennimar>
                  "the input ended inside the record begun here, which has no row" 1 1234 Lee)
-set_tests_properties(ketralis/unread-told-on-terminal corvalin/dropped-student-told-on-terminal
-                     fennimar/dropped-record-told-on-terminal PROPERTIES LABELS terminal)
-foreach(test ketralis/unread-told-on-terminal corvalin/dropped-student-told-on-terminal
-             fennimar/dropped-record-told-on-terminal)
+add_test(NAME corvalin/unread-told-on-terminal
+         COMMAND Python3::Interpreter ${tools}/terminal/told_on_terminal.py $<TARGET_FILE:corvalin>
+                 "'Bob' and what follows not read: the run had ended" "5 Bob")
+add_test(NAME fennimar/unread-told-on-terminal
+         COMMAND Python3::Interpreter ${tools}/terminal/told_on_terminal.py $<TARGET_FILE:fennimar>
+                 "'Bob' and what follows not read: the run had ended" "0 Bob")
+# An answer taken from a line typed for an earlier question is told after the prompt of the question that
+# took it; and a letter that earns nothing, read from a longer word, after its own.
+add_test(NAME ketralis/shared-line-told-on-terminal
+         COMMAND Python3::Interpreter ${tools}/terminal/told_on_terminal.py
+                 --after "Please enter class credit hours: " $<TARGET_FILE:ketralis>
+                 "'3' and the rest of this line go to the next questions" 1 "Math 3" John Smith 90 -99 5)
+add_test(NAME corvalin/letter-told-on-terminal
+         COMMAND Python3::Interpreter ${tools}/terminal/told_on_terminal.py
+                 --after "What is the students grade for class no. 1: " $<TARGET_FILE:corvalin>
+                 "'Ex' read as E: not a letter grade, 0 points" 1 Ann Lee 3 Ex -99 5)
+set(told_on_terminal ketralis/unread-told-on-terminal corvalin/unread-told-on-terminal
+    fennimar/unread-told-on-terminal corvalin/dropped-student-told-on-terminal
+    fennimar/dropped-record-told-on-terminal ketralis/shared-line-told-on-terminal corvalin/letter-told-on-terminal)
+set_tests_properties(${told_on_terminal} PROPERTIES LABELS terminal)
+foreach(test ${told_on_terminal})
   posix_only(${test}
              "answers typed when /proc shows it reading the pseudo-terminal, the input ended by its end-of-input key")
 endforeach()

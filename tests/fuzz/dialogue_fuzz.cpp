@@ -80,10 +80,42 @@ std::size_t shown_bytes(std::string_view shown)
     return bytes;
 }
 
+// "QUESTION no. N of the student begun here; the row holds HELD", after "the input ended at ": HELD the
+// N - 1 questions answered before, "no ONE", "1 ONE" or "K ONEs".
+void check_ended_at(std::string_view rest)
+{
+    std::size_t question_end = rest.find(" no. ");
+    CHECK(question_end != std::string_view::npos);
+    std::string_view question = rest.substr(0, question_end);
+    CHECK(question == "assignment" || question == "class");
+    std::string_view one = question == "assignment" ? "grade" : "class";
+    rest.remove_prefix(question_end + 5);
+    std::size_t number_end = rest.find_first_not_of("0123456789");
+    CHECK(number_end > 0 && number_end != std::string_view::npos && rest[0] != '0');
+    unsigned long number = std::stoul(std::string(rest.substr(0, number_end)));
+    CHECK(number >= 1 && number <= 100);
+    rest.remove_prefix(number_end);
+    constexpr std::string_view middle = " of the student begun here; the row holds ";
+    CHECK(rest.starts_with(middle));
+    rest.remove_prefix(middle.size());
+    if (rest.starts_with("no ")) {
+        CHECK(number == 1 && rest.substr(3) == one);
+        return;
+    }
+    std::size_t held_end = rest.find(' ');
+    CHECK(held_end > 0 && held_end != std::string_view::npos && rest[0] != '0');
+    unsigned long held = std::stoul(std::string(rest.substr(0, held_end)));
+    CHECK(held == number - 1);
+    std::string_view unit = rest.substr(held_end + 1);
+    CHECK(held == 1 ? unit == one : unit == std::string(one) + (question == "class" ? "es" : "s"));
+}
+
 // Each line is "PROGRAM: line N: " and then "'ANSWER' is not a number" (or "is not a letter grade: 0
 // points", or "and what follows not read: the run had ended"), "'ANSWER' read as VALUE" (a number, or a
 // character shown as one byte), "'ANSWER' cut to K bytes: 'KEPT'", the program's note on its limit or on
-// a student or record that the end of input dropped; an answer, which holds no whitespace, shown as
+// a student or record that the end of input dropped or cut short; "'ANSWER' and the rest of this line go
+// to the next questions", "'KEPT' is not UTF-8 text; ...", "'KEPT' begins with 'C': a spreadsheet ...";
+// an answer, which holds no whitespace, shown as
 // shown_bytes() reads it, of 1 to 40 bytes, and what its field kept of at most 40.
 void check_notes(const Program& program, std::string_view err)
 {
@@ -102,16 +134,36 @@ void check_notes(const Program& program, std::string_view err)
         if (rest == program.limit_note || rest == "the input ended inside the student begun here, who has no row" ||
             rest == "the input ended inside the record begun here, which has no row")
             continue;
+        if (rest.starts_with("the input ended at ")) {
+            check_ended_at(rest.substr(19));
+            continue;
+        }
         std::size_t space = rest.find(' ');
         CHECK(rest.starts_with("'") && space != std::string_view::npos && space >= 2 && rest[space - 1] == '\'');
-        std::size_t bytes = shown_bytes(rest.substr(1, space - 2));
+        std::string_view answer = rest.substr(1, space - 2);
+        std::size_t bytes = shown_bytes(answer);
         CHECK(bytes >= 1 && bytes <= 40);
         std::string_view tail = rest.substr(space);
         if (tail == " is not a number" || tail == " is not a letter grade: 0 points" ||
-            tail == " and what follows not read: the run had ended")
+            tail == " and what follows not read: the run had ended" ||
+            tail == " and the rest of this line go to the next questions" ||
+            tail == " is not UTF-8 text; its bytes are kept as they are")
             continue;
+        if (tail.starts_with(" begins with '")) {
+            // The first byte of a word kept of more than one, which no real begins with but a sign.
+            CHECK(tail.size() > 15 && tail.substr(15) == "': a spreadsheet may read it as a formula");
+            CHECK(std::string_view("=+-@").find(tail[14]) != std::string_view::npos && answer[0] == tail[14] &&
+                  bytes >= 2);
+            continue;
+        }
         if (tail.starts_with(" read as ")) {
             std::string_view value = tail.substr(9);
+            // A letter that grades nothing, from a longer word, is told so in the same note.
+            if (value.ends_with(": not a letter grade, 0 points")) {
+                value.remove_suffix(30);
+                CHECK(shown_bytes(value) == 1);
+                continue;
+            }
             real number = 0;
             auto converted = std::from_chars(value.data(), value.data() + value.size(), number);
             bool is_number = converted.ec == std::errc() && converted.ptr == value.data() + value.size();

@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
 
 #include "answers.h"
 #include "buffer_size.h"
@@ -280,6 +281,294 @@ TEST(TellEndedInside, NamesTheFirstAnswersLine)
     EXPECT_EQ(fake::written(os::standard_error),
               "tester: line 12: the input ended inside the student begun here, who has no row\n");
     EXPECT_EQ(finish_console(), 0);
+}
+
+// The notes on the words and letters tested here, a letter grade being one of A, B, C, D, F in either case.
+bool takes_letter(char c)
+{
+    return std::string_view("ABCDFabcdf").find(c) != std::string_view::npos;
+}
+const Untaken letter_grade{"is not a letter grade: 0 points", ": not a letter grade, 0 points"};
+
+// Asks the questions that `form` names, one a character: w a word of 14 bytes at most, i a whole
+// number, r a real, c a letter grade; returns false where the input ends before one.
+bool ask_form(std::string_view form)
+{
+    for (char question : form) {
+        char field[15];
+        integer whole = 0;
+        real number = 0;
+        char letter = 0;
+        bool answered = question == 'w'   ? ask("", field)
+                        : question == 'i' ? ask("", whole)
+                        : question == 'r' ? ask("", number)
+                                          : ask("", letter, takes_letter, letter_grade);
+        if (!answered)
+            return false;
+    }
+    return true;
+}
+
+const std::string goes_on = "' and the rest of this line go to the next questions\n";
+
+// An answer taken with no note of its own from a line that an earlier answer was taken from is told, once
+// a line: an answer with a note of its own gets no second one, and the next taken silently does.
+TEST(TellShared, TellsTheFirstSilentAnswerFromALineAnEarlierOneWasTakenFrom)
+{
+    struct Case {
+        const char* label;
+        std::string input;
+        const char* form;
+        std::string told;
+        const char* next;  // the word after the questions
+    };
+    const std::string zeros(buffer_size, '0');
+    const Case cases[] = {
+        {"two words", "Mary Ann\n", "ww", "tester: line 1: 'Ann" + goes_on, "(end)"},
+        {"one answer a line", "Mary\nAnn\n", "ww", "", "(end)"},
+        {"once a line", "Mary Ann Lee 3\n", "wwwi", "tester: line 1: 'Ann" + goes_on, "(end)"},
+        {"each line once", "a b c\nd e f\n", "wwwwww",
+         "tester: line 1: 'b" + goes_on + "tester: line 2: 'e" + goes_on, "(end)"},
+        {"the line after blank ones", "a\n\n\n b c\n", "www", "tester: line 4: 'c" + goes_on, "(end)"},
+        {"lines ended by CR LF", "a\r\nb c\r\n", "www", "tester: line 2: 'c" + goes_on, "(end)"},
+        {"the last answer with no line feed", "a b", "ww", "tester: line 1: 'b" + goes_on, "(end)"},
+        // A note of its own, and then the next answer from the line told.
+        {"read as, then the rest", "3,5 x y\n", "rww",
+         "tester: line 1: '3,5' read as 3\ntester: line 1: ',5" + goes_on, "y"},
+        {"cut, then the next", "a Verylonglastname-Smithers 9 8\n", "wwii",
+         "tester: line 1: 'Verylonglastname-Smithers' cut to 14 bytes: 'Verylonglastna'\n"
+         "tester: line 1: '9" + goes_on, "(end)"},
+        {"not a letter grade, then the next", "3 E 4 A\n", "icic",
+         "tester: line 1: 'E' is not a letter grade: 0 points\ntester: line 1: '4" + goes_on, "(end)"},
+        {"a letter from a longer word", "3 Ex\n", "ic",
+         "tester: line 1: 'Ex' read as E: not a letter grade, 0 points\n", "x"},
+        {"a letter as typed", "3 A\n", "ic", "tester: line 1: 'A" + goes_on, "(end)"},
+        // A rejected answer drops its line: the question's answer from the next is first on its line.
+        {"a rejected answer", "1 x\n2 3\n", "ii", "tester: line 1: 'x' is not a number\n", "3"},
+        // Shown from where it began, however many refills it spanned.
+        {"a long number", "a " + zeros + "7\n", "wr", "tester: line 1: '" + std::string(40, '0') + goes_on, "(end)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Answers answers(c.input, fake::Delivery::line_at_a_time);
+        ASSERT_TRUE(ask_form(c.form));
+        EXPECT_EQ(fake::written(os::standard_error), c.told);
+        EXPECT_EQ(answers.next_word(), c.next);
+        EXPECT_EQ(finish_console(), 0);
+    }
+}
+
+// An answer left unread when the run ends is told as that alone.
+TEST(TellShared, AnAnswerLeftUnreadIsToldOnlyAsUnread)
+{
+    Answers answers("5 more\n");
+    ASSERT_TRUE(ask_form("i"));
+    tell_unread(answers.input());
+    EXPECT_EQ(fake::written(os::standard_error),
+              "tester: line 1: 'more' and what follows not read: the run had ended\n");
+}
+
+// Only the answer that a read began on the line of the one before is told: a read outside a question
+// leaves nothing that a later answer, on a line of its own, could be told by.
+TEST(TellShared, ALaterAnswerOnALineOfItsOwnIsNotTold)
+{
+    Answers answers("a b\nc\n");
+    EXPECT_EQ(answers.next_word(), "a");
+    EXPECT_EQ(answers.next_word(), "b");
+    ASSERT_TRUE(ask_form("w"));
+    EXPECT_EQ(fake::written(os::standard_error), "");
+}
+
+// A character taken at once, before the rest of its line came, is shown as its byte alone: nothing more
+// is read for the note, which could wait on a pipe.
+TEST(TellShared, ShowsACharacterTakenAtOnceAloneReadingNothingMore)
+{
+    Answers answers("3 A\n");
+    fake::inject({fake::Call::read_input, 1, fake::one_byte});   // "3"
+    fake::inject({fake::Call::read_input, 2, fake::one_byte});   // " "
+    fake::inject({fake::Call::read_input, 3, fake::one_byte});   // "A"
+    integer hours = 0;
+    ASSERT_TRUE(ask("", hours));
+    // The second look after the letter's line: before the read of "A", and after it, for the rest.
+    fake::inject({fake::Call::input_ready, fake::calls(fake::Call::input_ready) + 2, fake::one_byte});
+    char letter = 0;
+    std::size_t reads = fake::calls(fake::Call::read_input);
+    ASSERT_TRUE(ask("", letter, takes_letter, letter_grade));
+    EXPECT_EQ(letter, 'A');
+    EXPECT_EQ(fake::calls(fake::Call::read_input), reads + 1);
+    EXPECT_EQ(fake::written(os::standard_error), "tester: line 1: 'A" + goes_on);
+}
+
+// At a terminal the note names no line, and comes after the prompt of the question that took the answer,
+// on a line of its own as the answer came with no line typed after that prompt.
+TEST(TellShared, NamesNoLineOnATerminalAndFollowsThePrompt)
+{
+    Answers answers("Mary Ann\nLee\n", fake::Delivery::line_at_a_time);
+    fake::set_terminal(os::standard_input, true);
+    fake::set_terminal(os::standard_output, true);
+    fake::set_terminal(os::standard_error, true);
+    char field[15];
+    ASSERT_TRUE(ask("\nFirst: ", field));
+    ASSERT_TRUE(ask("\nLast: ", field));
+    ASSERT_TRUE(ask("\nNext: ", field));
+    EXPECT_EQ(fake::screen(), "\nFirst: \nLast: \ntester: 'Ann" + goes_on + "\nNext: ");
+}
+
+// A word whose kept bytes are not UTF-8 text is told once a run, after its own note; one whose bytes not
+// UTF-8 were cut off is not.
+TEST(TellWord, TellsTheFirstWordNotUtf8)
+{
+    struct Case {
+        const char* label;
+        std::string input;
+        std::string told;
+    };
+    const std::string not_utf8 = "' is not UTF-8 text; its bytes are kept as they are\n";
+    const Case cases[] = {
+        {"UTF-8", "M\xC3\xBCller\ncaf\xC3\xA9\n", ""},
+        {"Windows-1252", "Jos\xE9\nM\xFCller\n", "tester: line 1: 'Jos\\xE9" + not_utf8},
+        {"the second word", "Ann\nJos\xE9\n", "tester: line 2: 'Jos\\xE9" + not_utf8},
+        {"cut off", "Verylongclassn\xE9\nAnn\n",
+         "tester: line 1: 'Verylongclassn\\xE9' cut to 14 bytes: 'Verylongclassn'\n"},
+        {"kept by the cut", "Josefina-Marc\xED" "a-Luisa\nAnn\n",
+         "tester: line 1: 'Josefina-Marc\\xEDa-Luisa' cut to 14 bytes: 'Josefina-Marc\\xED'\n"
+         "tester: line 1: 'Josefina-Marc\\xED" + not_utf8},
+        {"after a zero byte", std::string("ab\0\xE9\nAnn\n", 8),
+         "tester: line 1: 'ab\\x00\\xE9' cut to 2 bytes: 'ab'\n"},
+        {"one byte", "\xE9\nAnn\n", "tester: line 1: '\\xE9" + not_utf8},
+        {"going to the next question", "Ann Jos\xE9\n",
+         "tester: line 1: 'Jos\\xE9" + goes_on + "tester: line 1: 'Jos\\xE9" + not_utf8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Answers answers(c.input);
+        ASSERT_TRUE(ask_form("ww"));
+        EXPECT_EQ(fake::written(os::standard_error), c.told);
+        EXPECT_EQ(finish_console(), 0);
+    }
+}
+
+// Every word whose kept bytes begin with =, +, - or @, longer than one byte and not a number as a real is
+// read, is told as one that a spreadsheet may read as a formula, after its other notes.
+TEST(TellWord, TellsEachWordASpreadsheetMayReadAsAFormula)
+{
+    struct Case {
+        std::string word;
+        bool told;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(1)", true}, {"=5", true},   {"@5", true},   {"+x", true},   {"-5a", true},
+        {"--", true},            {"-5e", true},  {"-5e+", true}, {"-inf", true}, {"-0x1A", true},
+        {"-5", false},           {"-5.", false}, {"-.5", false}, {"+2e3", false}, {"-1e39", false},
+        {"+0", false},           {"-", false},   {"=", false},   {"@", false},   {"Smith", false},
+        {"5=", false},           {"\xC3\xA9=", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        Answers answers(c.word + "\n");
+        ASSERT_TRUE(ask_form("w"));
+        std::string told = c.told ? "tester: line 1: '" + c.word + "' begins with '" + c.word.substr(0, 1) +
+                                        "': a spreadsheet may read it as a formula\n"
+                                  : "";
+        EXPECT_EQ(fake::written(os::standard_error), told);
+        EXPECT_EQ(finish_console(), 0);
+    }
+}
+
+TEST(TellWord, AFormulaIsToldAsKeptAfterTheOtherNotes)
+{
+    Answers answers("x =HYPERLINK(\"http://example.invalid\",\"click\")\n=Jos\xE9\n");
+    ASSERT_TRUE(ask_form("www"));
+    EXPECT_EQ(fake::written(os::standard_error),
+              "tester: line 1: '=HYPERLINK(\"http://example.invalid\",\"cli' cut to 14 bytes: '=HYPERLINK(\"ht'\n"
+              "tester: line 1: '=HYPERLINK(\"ht' begins with '=': a spreadsheet may read it as a formula\n"
+              "tester: line 2: '=Jos\\xE9' is not UTF-8 text; its bytes are kept as they are\n"
+              "tester: line 2: '=Jos\\xE9' begins with '=': a spreadsheet may read it as a formula\n");
+}
+
+// A letter from a longer word is told as read as its first byte, and where it is no letter grade, that
+// too in the same note: once, not twice.
+TEST(TellCharacter, TellsALetterThatIsNoGradeInOneNote)
+{
+    struct Case {
+        std::string input;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"A\n", ""},
+        {"f\n", ""},
+        {"e\n", "tester: line 1: 'e' is not a letter grade: 0 points\n"},
+        {",\n", "tester: line 1: ',' is not a letter grade: 0 points\n"},
+        {"Ex\n", "tester: line 1: 'Ex' read as E: not a letter grade, 0 points\n"},
+        {"E+\n", "tester: line 1: 'E+' read as E: not a letter grade, 0 points\n"},
+        {",5\n", "tester: line 1: ',5' read as ,: not a letter grade, 0 points\n"},
+        {"\xC3\xA9t\xC3\xA9\n", "tester: line 1: '\xC3\xA9t\xC3\xA9' read as \\xC3: not a letter grade, 0 points\n"},
+        {"B+\n", "tester: line 1: 'B+' read as B\n"},
+        {"Fx\n", "tester: line 1: 'Fx' read as F\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        Answers answers(c.input);
+        char letter = 0;
+        ASSERT_TRUE(ask("", letter, takes_letter, letter_grade));
+        EXPECT_EQ(letter, c.input[0]);
+        EXPECT_EQ(fake::written(os::standard_error), c.told);
+        EXPECT_EQ(finish_console(), 0);
+    }
+}
+
+// At a terminal a letter's note names no line, whether the letter was typed alone or began a word.
+TEST(TellCharacter, NamesNoLineOnATerminal)
+{
+    Answers answers("e\nEx\n", fake::Delivery::line_at_a_time);
+    fake::set_terminal(os::standard_input, true);
+    fake::set_terminal(os::standard_output, true);
+    fake::set_terminal(os::standard_error, true);
+    char letter = 0;
+    ASSERT_TRUE(ask("\nGrade: ", letter, takes_letter, letter_grade));
+    ASSERT_TRUE(ask("\nGrade: ", letter, takes_letter, letter_grade));
+    EXPECT_EQ(fake::screen(), "\nGrade: tester: 'e' is not a letter grade: 0 points\n"
+                              "\nGrade: tester: 'Ex' read as E: not a letter grade, 0 points\n");
+}
+
+// The rest of a letter's word, read ahead for its note, may meet a read error: told after the note, and
+// the status is 1 (an error dropped there went unseen before).
+TEST(TellCharacter, AReadErrorMetWhileTheNoteLooksAheadIsTold)
+{
+    for (std::string word : {"Exyz", "Bxyz"}) {
+        SCOPED_TRACE(word);
+        Answers answers(word + "\n");
+        fake::inject({fake::Call::read_input, 1, fake::one_byte});  // the letter
+        fake::inject({fake::Call::read_input, 2, fake::one_byte});  // the byte after it, so a longer word
+        fake::inject({fake::Call::read_input, 3, EIO});             // the rest, for the note
+        char letter = 0;
+        ASSERT_TRUE(ask("", letter, takes_letter, letter_grade));
+        std::string read_as = word[0] == 'E' ? "read as E: not a letter grade, 0 points" : "read as B";
+        EXPECT_EQ(fake::written(os::standard_error),
+                  "tester: line 1: '" + word.substr(0, 2) + "' " + read_as + "\n"
+                  "tester: cannot read standard input: Input/output error\n");
+        EXPECT_EQ(finish_console(), 1);
+    }
+}
+
+// The end of input inside a student's grades is told with the line of the student's first answer, and
+// with what the row holds; at a terminal, with no line.
+TEST(TellEndedAt, TellsWhatTheRowHolds)
+{
+    for (bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "terminal" : "file");
+        Answers answers("");
+        fake::set_terminal(os::standard_input, terminal);
+        tell_ended_at(12, "assignment", 3, 2, "grade", "grades");
+        tell_ended_at(2, "class", 1, 0, "class", "classes");
+        std::string line12 = terminal ? "" : "line 12: ", line2 = terminal ? "" : "line 2: ";
+        EXPECT_EQ(fake::written(os::standard_error),
+                  "tester: " + line12 +
+                      "the input ended at assignment no. 3 of the student begun here; the row holds 2 grades\n"
+                      "tester: " + line2 +
+                      "the input ended at class no. 1 of the student begun here; the row holds no class\n");
+        EXPECT_EQ(finish_console(), 0);
+    }
 }
 
 }  // namespace

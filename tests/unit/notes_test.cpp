@@ -115,6 +115,23 @@ TEST(Notes, EachFormIsOneLineNamingTheAnswersLine)
          "tester: line 1: 'a\\x00bc' cut to 2 bytes: 'a\\x00'\n"},
         {[] { note_limit(105, "100 grades reached, the most a student has"); },
          "tester: line 105: 100 grades reached, the most a student has\n"},
+        {[] { note_read_as(5, "Ex", "E", ": not a letter grade, 0 points"); },
+         "tester: line 5: 'Ex' read as E: not a letter grade, 0 points\n"},
+        {[] { note_not_utf8(3, "Jos\xE9"); },
+         "tester: line 3: 'Jos\\xE9' is not UTF-8 text; its bytes are kept as they are\n"},
+        {[] { note_formula(4, "=HYPERLINK(1)"); },
+         "tester: line 4: '=HYPERLINK(1)' begins with '=': a spreadsheet may read it as a formula\n"},
+        {[] { note_formula(4, "@5"); },
+         "tester: line 4: '@5' begins with '@': a spreadsheet may read it as a formula\n"},
+        // The row holds no grade, one, or more: each said as it is said.
+        {[] { note_ended_at(12, "assignment", 1, 0, "grade", "grades"); },
+         "tester: line 12: the input ended at assignment no. 1 of the student begun here; the row holds no grade\n"},
+        {[] { note_ended_at(12, "assignment", 2, 1, "grade", "grades"); },
+         "tester: line 12: the input ended at assignment no. 2 of the student begun here; the row holds 1 grade\n"},
+        {[] { note_ended_at(12, "class", 100, 99, "class", "classes"); },
+         "tester: line 12: the input ended at class no. 100 of the student begun here; the row holds 99 classes\n"},
+        {[] { note_ended_at(0, "class", 3, 2, "class", "classes"); },
+         "tester: the input ended at class no. 3 of the student begun here; the row holds 2 classes\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -120,4 +120,34 @@ TEST(Utf8Character, DecodesTheWellFormedCharacterTheTextBeginsWith)
     }
 }
 
+// Text is UTF-8 when every character in it is well formed, to its last byte.
+TEST(IsUtf8, TellsWhetherEveryCharacterIsWellFormed)
+{
+    struct Case {
+        std::string text;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"Smith", true},
+        {std::string("a\0b", 3), true},
+        {"M\xC3\xBCller", true},
+        {"\xE2\x82\xAC" "5\xF0\x9D\x84\x9E", true},
+        {"\xF4\x8F\xBF\xBF", true},
+        {"Jos\xE9", false},        // Windows-1252
+        {"M\xFCller", false},
+        {"caf\xC3", false},        // a sequence cut short at the end
+        {"\xC3(", false},
+        {"\xBC", false},           // a continuation byte alone
+        {"\xC0\xAF", false},      // overlong
+        {"\xED\xA0\x80", false},  // a surrogate
+        {"\xF4\x90\x80\x80", false},
+        {"\xE2\x82\xAC\xAC", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(is_utf8(c.text), c.utf8);
+    }
+}
+
 }  // namespace

@@ -2,9 +2,11 @@
 """Runs a program under a pseudo-terminal, types LINEs one at a time, each once the program waits for it,
 then ends the input with the end-of-input key (Ctrl-D) at the next wait, if the program waits again. The
 screen must show NOTE once, on a line of its own and naming no line of input (at a terminal a note follows
-the line typed), before the closing lines; the exit status must be 0.
+the line typed), before the closing lines; the exit status must be 0. With --after, NOTE must come right
+after PROMPT, the prompt of the question that took the answer it tells (on the next line where the answer
+was taken with no line typed after that prompt).
 
-Usage: told_on_terminal.py PROGRAM NOTE LINE...
+Usage: told_on_terminal.py [--after PROMPT] PROGRAM NOTE LINE...
        (NOTE without the program's name, which the check puts before it)
 """
 import os
@@ -35,7 +37,11 @@ def end_of_run(pid, fd, screen):
 
 
 def main():
-    program, note, lines = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3:]
+    args = sys.argv[1:]
+    after = None
+    if args[:1] == ["--after"]:
+        after, args = args[1].encode(), args[2:]
+    program, note, lines = os.path.abspath(args[0]), args[1], args[2:]
     told = f"{os.path.basename(program)}: {note}\n".encode()
     with tempfile.TemporaryDirectory() as work:
         pid, fd = start(program, work)
@@ -55,6 +61,9 @@ def main():
         return 1
     if at > 0 and screen[at - 1:at] != b"\n" and not screen[:at].endswith(b": "):
         print(f"the note does not start a line of its own: {screen[at - 100:at + len(told)]!r}")
+        return 1
+    if after is not None and not screen[:at].removesuffix(b"\n").endswith(after):
+        print(f"the note does not follow the prompt {after!r}: {screen[at - 150:at + len(told)]!r}")
         return 1
     closing = screen.rfind(b"Thank you for using")
     if closing < at:
