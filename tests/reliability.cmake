@@ -68,11 +68,12 @@ endif()
 # Started without standard output where nothing can be held open in its place (no /dev): the report
 # does not take its descriptor, and the cases' outputs hold as they are.
 if(NOT CMAKE_CROSSCOMPILING)
-  foreach(case stdout-closed stdout-and-stderr-closed)
-    add_test(NAME ketralis/${case}-without-dev
+  foreach(case stdout-closed stdout-and-stderr-closed earlier-report/kept-with-stdout-closed)
+    get_filename_component(name ${case} NAME)
+    add_test(NAME ketralis/${name}-without-dev
              COMMAND Python3::Interpreter ${tools}/reliability/without_dev.py $<TARGET_FILE:ketralis>
                      ${cases}/ketralis/${case} Stugrade.txt)
-    set_tests_properties(ketralis/${case}-without-dev PROPERTIES LABELS reliability SKIP_RETURN_CODE 77)
+    set_tests_properties(ketralis/${name}-without-dev PROPERTIES LABELS reliability SKIP_RETURN_CODE 77)
   endforeach()
 endif()
 
