@@ -281,6 +281,7 @@ TEST_P(Report, IsMadeOrRefusedAsTheFileInItsPlaceAllows)
     if (c.error == 0) {
         ASSERT_TRUE(is_report_file(opened.file));
         EXPECT_FALSE(os::is_terminal(opened.file));
+        EXPECT_EQ(os::empty_report(opened.file), 0);
         std::string row = "Lee, Ann\t3";
         os::Moved wrote = os::write(opened.file, row.data(), row.size());
         EXPECT_EQ(wrote.bytes, row.size());
