@@ -165,9 +165,12 @@ Moved cut_short_by_stop(Call call)
     set_waiting(false);
     // Interrupted by other than the stop (Ctrl-C typed on wine's console, which calls no handler), the
     // call is the caller's to make again, and the main thread is still to be told.
-    if (moved.error == EINTR && stop_seen.load() != 0)
-        stop_told.store(true);
-    return moved;
+    if (moved.bytes > 0 || stop_seen.load() == 0)
+        return moved;
+    // Whatever a call cut short by the stop gives (wine's console tells a read cut short as a handle
+    // not open; a pipe's read could give nothing, as at its end), it is an interruption.
+    stop_told.store(true);
+    return {0, EINTR};
 }
 
 // Ends the program at Ctrl-C, Ctrl-Break or its window closed, as the default handler would, once the

@@ -27,6 +27,9 @@ A case is a directory holding:
               stderr    its standard error goes to that file
               stdin     its standard input comes from that file, which holds the case's input
               (the case's REPORT file is then what that file holds afterwards)
+  streams-files  present (empty) when each standard stream is a file of its own beside the report: standard
+              input comes from answers.txt, which holds the case's input, and standard output and error go
+              to out.txt and err.txt, whose bytes are then checked as the case's stdout and stderr
   closed      the standard descriptors (0, 1, 2) the program is started without, one a line (a program
               built for Windows: the standard handles, left out by the launcher START_WITHOUT names)
   held-elsewhere  for report_in_use.py only: how many milliseconds another program holds the report open
@@ -238,15 +241,30 @@ def run(program, case, report, work, timeout=20, emulator=(), limited=None, befo
         else:
             raise ValueError(f"{case}: unknown report-is {report_is!r}")
         streams[report_is] = opened
+    files = {}
+    if os.path.exists(os.path.join(case, "streams-files")):
+        if report_is or interleaved:
+            raise ValueError(f"{case}: streams-files with report-is or interleaved")
+        with open(os.path.join(work, "answers.txt"), "wb") as f:
+            f.write(stdin)
+        del streams["input"]
+        for name, file in (("stdin", "answers.txt"), ("stdout", "out.txt"), ("stderr", "err.txt")):
+            files[name] = os.path.join(work, file)
+            streams[name] = open(files[name], "rb" if name == "stdin" else "wb")
     try:
         run = run_started(command, emulator, cwd=work, timeout=timeout,
                           preexec_fn=start_child if closed or limited else None, **streams)
-        # What went to the report's own file came back through no pipe.
+        # What went to the report's own file, or to a file of its own, came back through no pipe.
         for name in ("stdout", "stderr"):
-            if getattr(run, name) is None:
+            if name in files:
+                streams[name].close()
+                setattr(run, name, read_file(files[name]))
+            elif getattr(run, name) is None:
                 setattr(run, name, b"")
         return run
     finally:
+        for name in files:
+            streams[name].close()
         if opened is not None:
             opened.close()
         if holder is not None:
