@@ -436,13 +436,24 @@ TEST_F(Windows, StopBeforeAReadOrWriteFailsItAtOnce)
     HANDLE saved_output = GetStdHandle(STD_OUTPUT_HANDLE);
     SetStdHandle(STD_OUTPUT_HANDLE, write_end);
     os::start_up();
-    std::thread handler([] { os::console_stop(CTRL_C_EVENT); });
+    std::atomic<bool> done{false};
+    std::thread handler([&] {
+        os::console_stop(CTRL_C_EVENT);
+        // A read that waits all the same is let go, so that the test fails rather than waits.
+        for (int waits = 0; waits < 200 && !done.load(); ++waits)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!done.load()) {
+            DWORD put;
+            WriteFile(write_end, "!", 1, &put, nullptr);
+        }
+    });
     // The handler records the stop before it tries to wake anyone.
     for (int waits = 0; waits < 200 && os::stop_signal() == 0; ++waits)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     os::Moved row = os::write(opened.file, "Lee\r\n", 5);
     char buffer[16];
     os::Moved got = os::read_input(buffer, sizeof buffer);
+    done.store(true);
     os::Moved shown = os::write(os::standard_output, "Lee\n", 4);
     handler.join();
     SetStdHandle(STD_INPUT_HANDLE, saved);
