@@ -148,9 +148,7 @@ void set_waiting(bool waiting)
 // write begun after the stop then fails at once (EINTR), as one under way is cut short.
 bool stop_untold()
 {
-    if (stop_seen.load() == 0 || stop_told.exchange(true))
-        return false;
-    return true;
+    return stop_seen.load() != 0 && !stop_told.exchange(true);
 }
 
 // The main thread's read or write that may wait, by `call`, made where the stop can cut it short: it
@@ -163,8 +161,8 @@ Moved cut_short_by_stop(Call call)
     set_waiting(true);
     Moved moved = call();
     set_waiting(false);
-    // Interrupted by other than the stop (Ctrl-C typed on wine's console, which calls no handler), the
-    // call is the caller's to make again, and the main thread is still to be told.
+    // An interruption with no stop (Ctrl-C typed on wine's console, which calls no handler) is the
+    // caller's to make again, and the main thread is still to be told of a stop to come.
     if (moved.bytes > 0 || stop_seen.load() == 0)
         return moved;
     // Whatever a call cut short by the stop gives (wine's console tells a read cut short as a handle
@@ -415,32 +413,33 @@ bool held_elsewhere(DWORD code)
     return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
 }
 
-// Opens the report `name`, as `disposition` says: OPEN_ALWAYS, creating it where it is missing, or
-// OPEN_EXISTING, where a missing one is no_file and 0; for reading too when `readable`.
-Opened open_report(const char* name, DWORD disposition, bool readable)
+// Opens the report `name` for reading and writing, as `disposition` says: OPEN_ALWAYS, creating it where it
+// is missing, or OPEN_EXISTING, where a missing one is no_file and 0.
+Opened open_report(const char* name, DWORD disposition)
 {
     // Named by its bytes, as given: no conversion of the name. Others may read it, or delete it, while it
     // is written. An existing file is opened as it is rather than replaced: it keeps its attributes (a
     // hidden one stays hidden, where replacing it would be refused), and a device is written as it is.
     HANDLE report = INVALID_HANDLE_VALUE;
     DWORD code = ERROR_SUCCESS;
-    DWORD access = readable ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
     for (int attempt = 0; attempt <= in_use_retries; ++attempt) {
         if (attempt > 0)
             Sleep(in_use_retry_ms);
-        report = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        report = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                             disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
         code = report == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-        // A file whose rights let it be written but not read is still a report, only one whose content
-        // cannot be kept (read_report refuses it).
-        if (code == ERROR_ACCESS_DENIED && access != GENERIC_WRITE) {
-            access = GENERIC_WRITE;
-            report = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-            code = report == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-        }
         if (!held_elsewhere(code))
             break;
+    }
+    // A device that may be written but not read is written as it is; a file on a disk that may not be read
+    // is refused, as what it holds could not be kept.
+    if (code == ERROR_ACCESS_DENIED) {
+        report = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (report != INVALID_HANDLE_VALUE && GetFileType(report) == FILE_TYPE_DISK) {
+            CloseHandle(report);
+            report = INVALID_HANDLE_VALUE;
+        }
     }
     if (report == INVALID_HANDLE_VALUE) {
         if (code == ERROR_FILE_NOT_FOUND && disposition == OPEN_EXISTING)
@@ -450,6 +449,28 @@ Opened open_report(const char* name, DWORD disposition, bool readable)
         return {no_file, error_of(code)};
     }
     return {File::opened(report), 0};
+}
+
+// Deletes the file `name`: ERROR_SUCCESS, or the error. A read-only one too, as POSIX removes it, where
+// Windows refuses it as it is.
+DWORD delete_file(const char* name)
+{
+    if (DeleteFileA(name))
+        return ERROR_SUCCESS;
+    DWORD code = GetLastError();
+    DWORD attributes = GetFileAttributesA(name);
+    if (code != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY) ||
+        attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return code;
+    DWORD writable = attributes & ~FILE_ATTRIBUTE_READONLY;
+    if (!SetFileAttributesA(name, writable ? writable : FILE_ATTRIBUTE_NORMAL))
+        return code;
+    if (DeleteFileA(name))
+        return ERROR_SUCCESS;
+    code = GetLastError();
+    // Left as it was where it stays.
+    SetFileAttributesA(name, attributes);
+    return code;
 }
 
 // A file as Windows knows it apart from every other: its volume's serial number (0 where not known) and
@@ -506,12 +527,12 @@ int same_file(HANDLE a, HANDLE b)
 
 Opened create_report(const char* name)
 {
-    return open_report(name, OPEN_ALWAYS, true);
+    return open_report(name, OPEN_ALWAYS);
 }
 
 Opened hold_report(const char* name)
 {
-    return open_report(name, OPEN_EXISTING, false);
+    return open_report(name, OPEN_EXISTING);
 }
 
 int standard_stream_of(const char* name)
@@ -581,15 +602,7 @@ Opened create_copy(const char* name, File like)
 {
     // A copy that an earlier run left, whatever it is, goes first: the new one is made afresh, and what
     // stands in its place is never written through.
-    DWORD removed = DeleteFileA(name) ? ERROR_SUCCESS : GetLastError();
-    // Windows refuses to delete a read-only file, which POSIX removes as any other.
-    DWORD stale = GetFileAttributesA(name);
-    if (removed == ERROR_ACCESS_DENIED && stale != INVALID_FILE_ATTRIBUTES && stale & FILE_ATTRIBUTE_READONLY &&
-        !(stale & FILE_ATTRIBUTE_DIRECTORY)) {
-        DWORD writable = stale & ~FILE_ATTRIBUTE_READONLY;
-        if (SetFileAttributesA(name, writable ? writable : FILE_ATTRIBUTE_NORMAL))
-            removed = DeleteFileA(name) ? ERROR_SUCCESS : GetLastError();
-    }
+    DWORD removed = delete_file(name);
     // The copy is hidden where the report is.
     DWORD attributes = FILE_ATTRIBUTE_NORMAL;
     BY_HANDLE_FILE_INFORMATION report;
@@ -650,10 +663,8 @@ int replace_file(const char* from, const char* to)
 
 int remove_file(const char* name)
 {
-    if (DeleteFileA(name))
-        return 0;
-    DWORD code = GetLastError();
-    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+    DWORD code = delete_file(name);
+    if (code == ERROR_SUCCESS || code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
         return 0;
     if (code == ERROR_ACCESS_DENIED && is_folder(name))
         return EISDIR;

@@ -111,35 +111,43 @@ TEST_F(Windows, ReportIsMadeWholeAndReadAtAnOffset)
     EXPECT_EQ(contents(report), "Lee");
 }
 
-// A report that its rights let be written but not read is still made, and its reading refused: its
-// content cannot be kept.
-TEST_F(Windows, ReportThatMayNotBeReadIsMadeAndItsReadRefused)
+// A report that its rights let be written but not read is refused, and left as it is: what it holds
+// could not be kept.
+TEST_F(Windows, ReportThatMayNotBeReadIsRefused)
 {
     if (under_wine())
-        GTEST_SKIP() << "wine opens a file that may be written for reading too, and so cannot open one that may not "
-                        "be read";
+        GTEST_SKIP() << "wine opens a file to set its rights, so cannot give a file that may not be read its rights "
+                        "back, nor then remove it";
     make_file(report, "Old, Row\t4\r\n");
-    // Everyone may write the file and read its attributes, as Windows lets the folder's readers, and
-    // nobody read it.
+    // Everyone may write the file, read its attributes (as Windows lets the folder's readers) and set its
+    // rights again, and nobody may read it.
     PSECURITY_DESCRIPTOR write_only = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;0x120196;;;WD)", SDDL_REVISION_1, &write_only,
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;0x160196;;;WD)", SDDL_REVISION_1, &write_only,
                                                                      nullptr));
     ASSERT_TRUE(SetFileSecurityA(report, DACL_SECURITY_INFORMATION, write_only));
     LocalFree(write_only);
-    os::Opened opened = os::create_report(report);
-    ASSERT_EQ(opened.error, 0);
-    char buffer[16];
-    os::Moved got = os::read_report(opened.file, 0, buffer, sizeof buffer);
-    EXPECT_EQ(os::write(opened.file, "Lee", 3).bytes, 3u);
-    EXPECT_EQ(os::close_report(opened.file), 0);
+    os::Opened created = os::create_report(report);
+    os::Opened held = os::hold_report(report);
     // Everyone's rights given back, so that the test's folder can be removed.
     PSECURITY_DESCRIPTOR all = nullptr;
     ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;FA;;;WD)", SDDL_REVISION_1, &all, nullptr));
     EXPECT_TRUE(SetFileSecurityA(report, DACL_SECURITY_INFORMATION, all));
     LocalFree(all);
-    EXPECT_EQ(got.bytes, 0u);
-    EXPECT_EQ(got.error, EACCES);
-    EXPECT_EQ(contents(report), "Lee, Row\t4\r\n");
+    EXPECT_EQ(created.error, EACCES);
+    EXPECT_EQ(created.file, os::no_file);
+    EXPECT_EQ(held.error, EACCES);
+    EXPECT_EQ(held.file, os::no_file);
+    EXPECT_EQ(contents(report), "Old, Row\t4\r\n");
+}
+
+// A report held since the start is read as one just made is.
+TEST_F(Windows, ReportHeldIsReadToo)
+{
+    make_file(report, "Old, Row\t4\r\n");
+    os::Opened held = os::hold_report(report);
+    ASSERT_EQ(held.error, 0);
+    EXPECT_EQ(read_whole(held.file, 0, 64), "Old, Row\t4\r\n");
+    EXPECT_EQ(os::close_report(held.file), 0);
 }
 
 // No report, and a device in the report's place, are never read.
@@ -159,7 +167,7 @@ TEST_F(Windows, NoReportAndADeviceReadAsEmpty)
 }
 
 // What stands where the copy is made before it is made.
-enum class Stale { nothing, file, read_only, folder };
+enum class Stale { nothing, file, read_only, folder, held };
 
 struct CopyCase {
     const char* what;
@@ -179,6 +187,7 @@ const CopyCase copy_cases[] = {
     {"a copy of a hidden report hidden too", Stale::nothing, true, 0},
     {"a read-only copy left by an earlier run made afresh", Stale::read_only, false, 0},
     {"a folder in the copy's place refused", Stale::folder, false, EISDIR},
+    {"a copy left and held by another program refused", Stale::held, false, os::error_open_elsewhere},
 };
 
 class Copy : public Windows, public testing::WithParamInterface<CopyCase> {};
@@ -197,9 +206,17 @@ TEST_P(Copy, IsMadeAfreshBesideTheReport)
     if (c.stale == Stale::read_only) {
         ASSERT_TRUE(SetFileAttributesA(copy, FILE_ATTRIBUTE_READONLY));
     }
+    // Held as a virus scanner might hold it, letting nobody delete it.
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.stale == Stale::held) {
+        held = CreateFileA(copy, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    }
     os::Opened like = os::create_report(report);
     ASSERT_EQ(like.error, 0);
     os::Opened made = os::create_copy(copy, like.file);
+    if (held != INVALID_HANDLE_VALUE)
+        CloseHandle(held);
     ASSERT_EQ(made.error, c.error);
     if (c.error == 0) {
         ASSERT_NE(made.file, os::no_file);
@@ -217,6 +234,13 @@ TEST_P(Copy, IsMadeAfreshBesideTheReport)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Copy, testing::ValuesIn(copy_cases));
+
+TEST_F(Windows, CopyInAFolderThatDoesNotExistIsRefused)
+{
+    os::Opened made = os::create_copy("no-such-folder/Stugrade.txt.bak-new", os::no_file);
+    EXPECT_EQ(made.error, ENOENT);
+    EXPECT_EQ(made.file, os::no_file);
+}
 
 // What stands in the place of the earlier report's copy before the new one is put there.
 enum class Kept { nothing, file, hidden, folder, held, held_briefly };
@@ -300,7 +324,8 @@ TEST_F(Windows, ReplacingAMissingFileIsRefused)
     EXPECT_FALSE(fs::exists(kept));
 }
 
-// A copy left over is removed; none is nothing to do; a folder is never removed.
+// A copy left over is removed, a read-only one too; none is nothing to do; a folder is never removed, nor
+// a file that another program holds without letting it be deleted.
 TEST_F(Windows, RemovingAFileLeavesNone)
 {
     make_file(copy, "Old");
@@ -308,6 +333,17 @@ TEST_F(Windows, RemovingAFileLeavesNone)
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_EQ(os::remove_file(copy), 0);
     EXPECT_EQ(os::remove_file("no-such-folder/copy"), 0);
+    make_file(copy, "Old");
+    ASSERT_TRUE(SetFileAttributesA(copy, FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(os::remove_file(copy), 0);
+    EXPECT_FALSE(fs::exists(copy));
+    make_file(copy, "Old");
+    HANDLE held = CreateFileA(copy, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(os::remove_file(copy), os::error_open_elsewhere);
+    CloseHandle(held);
+    EXPECT_EQ(contents(copy), "Old");
+    fs::remove(copy);
     fs::create_directory(copy);
     EXPECT_EQ(os::remove_file(copy), EISDIR);
     EXPECT_TRUE(fs::is_directory(copy));
@@ -466,6 +502,39 @@ TEST_F(Windows, StopBeforeAReadOrWriteFailsItAtOnce)
     EXPECT_EQ(shown.bytes, 4u);
     EXPECT_EQ(os::close_report(opened.file), 0);
     EXPECT_EQ(contents(report), "Lee\r\n");
+}
+
+// The waits for a standard stream left non-blocking end at a stop, as the reads and writes do: standard
+// input a pipe, or a device, and standard output.
+TEST_F(Windows, StopEndsTheWaitsForAStream)
+{
+    HANDLE read_end;
+    HANDLE write_end;
+    ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
+    HANDLE device = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+    HANDLE saved = GetStdHandle(STD_INPUT_HANDLE);
+    int waits[3];
+    int index = 0;
+    for (HANDLE input : {read_end, device, read_end}) {
+        SetStdHandle(STD_INPUT_HANDLE, input);
+        os::start_up();
+        std::thread handler([] { os::console_stop(CTRL_C_EVENT); });
+        for (int tries = 0; tries < 200 && os::stop_signal() == 0; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        waits[index] = index < 2 ? os::wait_for_input() : os::wait_for_output(os::standard_output);
+        ++index;
+        handler.join();
+    }
+    SetStdHandle(STD_INPUT_HANDLE, saved);
+    CloseHandle(device);
+    CloseHandle(write_end);
+    CloseHandle(read_end);
+    os::start_up();
+    EXPECT_EQ(waits[0], EINTR);
+    EXPECT_EQ(waits[1], EINTR);
+    EXPECT_EQ(waits[2], EINTR);
 }
 
 // An event that is no stop is left to Windows' other handlers.
