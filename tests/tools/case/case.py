@@ -178,15 +178,30 @@ def prepare(case, work, report):
 
 # Under load, wine now and then fails to start a program at all: nothing is written, and the status is 1.
 # Every program here writes its opening before anything else can go wrong, so a run under the emulator
-# that wrote nothing and ended so is made again, twice at most; any other failure is the program's.
+# that wrote nothing, left its folder as it was and ended so is made again, twice at most; any other
+# failure is the program's. (A program started without standard output and error writes nothing where
+# it can be seen, but makes or keeps its report: it is not started twice, which would find the first
+# run's report.)
 EMULATOR_STARTS = 3
+
+
+def folder_state(folder):
+    """What the directory `folder` holds, to tell whether a run changed it: None for no folder given."""
+    if folder is None:
+        return None
+    state = []
+    for entry in sorted(os.listdir(folder)):
+        status = os.lstat(os.path.join(folder, entry))
+        state.append((entry, status.st_size, status.st_mtime_ns))
+    return state
 
 
 def run_started(command, emulator, **options):
     """subprocess.run(command, **options), made again while `emulator` (when given) failed to start it."""
     for attempt in range(EMULATOR_STARTS if emulator else 1):
+        before = folder_state(options.get("cwd"))
         run = subprocess.run(command, **options)
-        if run.returncode != 1 or run.stdout or run.stderr:
+        if run.returncode != 1 or run.stdout or run.stderr or folder_state(options.get("cwd")) != before:
             break
     return run
 
