@@ -434,12 +434,12 @@ Opened open_report(const char* name, DWORD disposition)
     // A device that may be written but not read is written as it is; a file on a disk that may not be read
     // is refused, as what it holds could not be kept.
     if (code == ERROR_ACCESS_DENIED) {
-        report = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (report != INVALID_HANDLE_VALUE && GetFileType(report) == FILE_TYPE_DISK) {
-            CloseHandle(report);
-            report = INVALID_HANDLE_VALUE;
-        }
+        HANDLE written_only = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                          disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (written_only != INVALID_HANDLE_VALUE && GetFileType(written_only) != FILE_TYPE_DISK)
+            report = written_only;
+        else if (written_only != INVALID_HANDLE_VALUE)
+            CloseHandle(written_only);
     }
     if (report == INVALID_HANDLE_VALUE) {
         if (code == ERROR_FILE_NOT_FOUND && disposition == OPEN_EXISTING)
@@ -642,21 +642,21 @@ int replace_file(const char* from, const char* to)
         if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return 0;
         code = GetLastError();
-        if (code == ERROR_ACCESS_DENIED) {
-            if (is_folder(to))
-                return EISDIR;
-            // Windows refuses to replace a file that another program holds open without letting it be
-            // deleted (a spreadsheet showing it) as it refuses one it may not delete: only the first
-            // refuses a handle that asks to delete it.
-            HANDLE target = CreateFileA(to, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-            if (target != INVALID_HANDLE_VALUE)
-                CloseHandle(target);
-            else if (GetLastError() == ERROR_SHARING_VIOLATION)
-                code = ERROR_SHARING_VIOLATION;
-        }
-        if (!held_elsewhere(code))
+        if (code == ERROR_ACCESS_DENIED && is_folder(to))
+            return EISDIR;
+        // Windows refuses to replace a file that another program holds open without letting it be deleted
+        // (a spreadsheet showing it) as it refuses one that may not be deleted: both are tried again.
+        if (!held_elsewhere(code) && code != ERROR_ACCESS_DENIED)
             break;
+    }
+    // Still refused: held by another program only where a handle that asks to delete it is refused for
+    // its sharing.
+    if (code == ERROR_ACCESS_DENIED) {
+        HANDLE target = CreateFileA(to, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (target == INVALID_HANDLE_VALUE)
+            return GetLastError() == ERROR_SHARING_VIOLATION ? error_open_elsewhere : EACCES;
+        CloseHandle(target);
     }
     return error_of(code);
 }

@@ -45,6 +45,15 @@ struct ConsoleOutput {
 };
 ConsoleOutput console_outputs[3];
 
+// A console read cut short by Ctrl-C or Ctrl-Break: an interruption, told once the handler, which runs on a
+// thread of its own and may not have recorded the stop yet when the read returns, has had a moment, so
+// that the caller finds it.
+int cut_short()
+{
+    stop_come(stop_lag_ms);
+    return EINTR;
+}
+
 // Reads the console into console_text, as UTF-8, up to a line that begins with Ctrl-Z; 0, or the error.
 int read_console(HANDLE input)
 {
@@ -53,18 +62,12 @@ int read_console(HANDLE input)
     SetLastError(ERROR_SUCCESS);
     if (!ReadConsoleW(input, units, console_units, &got, nullptr)) {
         DWORD code = GetLastError();
-        if (code == ERROR_OPERATION_ABORTED)
-            stop_come(stop_lag_ms);
-        return error_of(code);
+        return code == ERROR_OPERATION_ABORTED ? cut_short() : error_of(code);
     }
     // A console has no end of its own: a read that gives nothing was cut short by Ctrl-C or Ctrl-Break
-    // (ERROR_OPERATION_ABORTED; wine gives no error). It is an interruption, never the end of input; the
-    // handler, which runs on a thread of its own, may not have recorded the stop yet when the read
-    // returns, and is waited for a moment, so that the caller finds it.
-    if (got == 0) {
-        stop_come(stop_lag_ms);
-        return EINTR;
-    }
+    // (ERROR_OPERATION_ABORTED; wine gives no error), never the end of input.
+    if (got == 0)
+        return cut_short();
     std::size_t size = console_decoder.convert(units, got, console_text);
     console_text_taken = 0;
     console_text_size = console_end.before_end(console_text, size);

@@ -3,8 +3,8 @@
 // or a closed window makes, by calling the handler's work as Windows calls the handler, on a thread of
 // its own, while the test's own thread waits in a read or write.
 
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -42,8 +42,12 @@ protected:
     {
         os::start_up();
         saved_ = fs::current_path();
-        std::string name = std::string("system-windows-test-") +
-                           testing::UnitTest::GetInstance()->current_test_info()->name();
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("system-windows-test-") + test->test_suite_name() + "-" + test->name();
+        for (char& c : name) {
+            if (c == '/')
+                c = '-';
+        }
         directory_ = fs::temp_directory_path() / name;
         fs::remove_all(directory_);
         fs::create_directories(directory_);
@@ -61,7 +65,7 @@ protected:
 
     static constexpr const char* report = "Stugrade.txt";
     static constexpr const char* kept = "Stugrade.txt.bak";
-    static constexpr const char* copy = "Stugrade.txt.bak-new";
+    static constexpr const char* copy = "Stugrade.txt.bak.tmp";
 
 private:
     fs::path saved_;
@@ -237,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, Copy, testing::ValuesIn(copy_cases));
 
 TEST_F(Windows, CopyInAFolderThatDoesNotExistIsRefused)
 {
-    os::Opened made = os::create_copy("no-such-folder/Stugrade.txt.bak-new", os::no_file);
+    os::Opened made = os::create_copy("no-such-folder/Stugrade.txt.bak.tmp", os::no_file);
     EXPECT_EQ(made.error, ENOENT);
     EXPECT_EQ(made.file, os::no_file);
 }
@@ -341,8 +345,14 @@ TEST_F(Windows, RemovingAFileLeavesNone)
     HANDLE held = CreateFileA(copy, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_EQ(os::remove_file(copy), os::error_open_elsewhere);
+    EXPECT_EQ(contents(copy), "Old");
+    // Read-only too, it stays read-only.
+    ASSERT_TRUE(SetFileAttributesA(copy, FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(os::remove_file(copy), os::error_open_elsewhere);
     CloseHandle(held);
     EXPECT_EQ(contents(copy), "Old");
+    EXPECT_TRUE(GetFileAttributesA(copy) & FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(SetFileAttributesA(copy, FILE_ATTRIBUTE_NORMAL));
     fs::remove(copy);
     fs::create_directory(copy);
     EXPECT_EQ(os::remove_file(copy), EISDIR);
