@@ -463,12 +463,9 @@ DWORD delete_file(const char* name)
         attributes & FILE_ATTRIBUTE_DIRECTORY)
         return code;
     DWORD writable = attributes & ~FILE_ATTRIBUTE_READONLY;
-    if (!SetFileAttributesA(name, writable ? writable : FILE_ATTRIBUTE_NORMAL))
-        return code;
-    if (DeleteFileA(name))
+    if (SetFileAttributesA(name, writable ? writable : FILE_ATTRIBUTE_NORMAL) && DeleteFileA(name))
         return ERROR_SUCCESS;
-    code = GetLastError();
-    // Left as it was where it stays.
+    // Left read-only where it stays after all, and told by its first refusal.
     SetFileAttributesA(name, attributes);
     return code;
 }
@@ -609,7 +606,7 @@ Opened create_copy(const char* name, File like)
     if (GetFileInformationByHandle(handle_of(like), &report) && report.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)
         attributes = FILE_ATTRIBUTE_HIDDEN;
     HANDLE copy = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                              attributes, nullptr);
+                              attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (copy == INVALID_HANDLE_VALUE) {
         DWORD code = GetLastError();
         if (is_folder(name))
