@@ -11,8 +11,11 @@
 
 #include "system.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>     // std::to_chars
+#include <csignal>      // SIGINT, SIGBREAK, SIGTERM: the stops, as the C library names them here
+#include <cstring>      // std::memcmp
 #include <utility>      // std::pair
 #include <type_traits>  // std::is_same_v
 
@@ -87,15 +90,95 @@ constexpr ErrorValue error_values[] = {
     {ERROR_INVALID_PARAMETER, EINVAL},
     {ERROR_BUSY, EBUSY},
     {ERROR_FILE_EXISTS, EEXIST},
+    {ERROR_ALREADY_EXISTS, EEXIST},
+    // A read or write that the stop cut short (CancelSynchronousIo), as a POSIX signal interrupts one.
+    {ERROR_OPERATION_ABORTED, EINTR},
 };
 
-// Ends the program at Ctrl-C or Ctrl-Break as Windows' own handler does, with the status it gives (wine's
-// own handler gives 0): every row already written stays in the report, and a student not finished has
-// none. A program started with Ctrl-C ignored is not called for it.
-BOOL WINAPI stop_at_ctrl_c(DWORD event)
+// The stop that has come (stop_signal()), recorded by the control handler, which Windows runs on a thread
+// of its own, and set with it the event that a console read cut short waits on.
+std::atomic<int> stop_seen{0};
+HANDLE stop_event = nullptr;
+// Whether the main thread has had a call of its cut short by the stop, or begun one after it: it then acts
+// on the stop, and is woken no more.
+std::atomic<bool> stop_told{false};
+// The main thread, to be woken from a read or write that waits (a pipe, the console): only while it is
+// in one (main_waiting, under `waking`), so that no other call of its (a report's write) is cut short.
+HANDLE main_thread = nullptr;
+SRWLOCK waking = SRWLOCK_INIT;
+bool main_waiting = false;
+
+// The main thread may be about to wait rather than waiting when the stop comes: it is woken again this
+// often, for about a second, until it has been told.
+constexpr DWORD wake_retry_ms = 10;
+constexpr int wake_retries = 100;
+// How long the program has to write out its finished rows and end by the stop itself, once told. Windows
+// ends a program whose window closed some seconds after the handler is called, whatever the handler
+// does; for Ctrl-C this ends it too, where nothing could tell the main thread (a console write on a
+// Windows that cannot cut it short).
+constexpr DWORD stop_grace_ms = 5000;
+
+// The stop that console event `event` is, or 0 for none: logging off and shutting down end the program
+// as a closed window does.
+int stop_of(DWORD event)
 {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+    switch (event) {
+    case CTRL_C_EVENT:
+        return SIGINT;
+    case CTRL_BREAK_EVENT:
+        return SIGBREAK;
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        return SIGTERM;
+    default:
+        return 0;
+    }
+}
+
+// Marks the main thread as in a read or write that waits, or out of it.
+void set_waiting(bool waiting)
+{
+    AcquireSRWLockExclusive(&waking);
+    main_waiting = waiting;
+    ReleaseSRWLockExclusive(&waking);
+}
+
+// Tells whether a stop has come that the main thread has not been told of, telling it now: a read or
+// write begun after the stop then fails at once (EINTR), as one under way is cut short.
+bool stop_untold()
+{
+    return stop_seen.load() != 0 && !stop_told.exchange(true);
+}
+
+// The main thread's read or write that may wait, by `call`, made where the stop can cut it short: it
+// fails with EINTR, the stop told.
+template <typename Call>
+Moved cut_short_by_stop(Call call)
+{
+    if (stop_untold())
+        return {0, EINTR};
+    set_waiting(true);
+    Moved moved = call();
+    set_waiting(false);
+    // An interruption with no stop (Ctrl-C typed on wine's console, which calls no handler) is the
+    // caller's to make again, and the main thread is still to be told of a stop to come.
+    if (moved.bytes > 0 || stop_seen.load() == 0)
+        return moved;
+    // Whatever a call cut short by the stop gives (wine's console tells a read cut short as a handle
+    // not open; a pipe's read could give nothing, as at its end), it is an interruption.
+    stop_told.store(true);
+    return {0, EINTR};
+}
+
+// Ends the program at Ctrl-C, Ctrl-Break or its window closed, as the default handler would, once the
+// program has had the time to write out its finished rows and end by the stop itself. A program started
+// with Ctrl-C ignored is not called for it.
+BOOL WINAPI stop_at_console_event(DWORD event)
+{
+    if (!console_stop(event))
         return FALSE;
+    Sleep(stop_grace_ms);
     ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
 
@@ -115,6 +198,30 @@ bool find_process(HANDLE snapshot, DWORD id, PROCESSENTRY32W& entry)
 
 }  // namespace
 
+bool console_stop(DWORD event)
+{
+    int stop = stop_of(event);
+    if (stop == 0)
+        return false;
+    // The first stop is the one the program ends by.
+    int none = 0;
+    stop_seen.compare_exchange_strong(none, stop);
+    SetEvent(stop_event);
+    for (int attempt = 0; attempt < wake_retries && !stop_told.load(); ++attempt) {
+        AcquireSRWLockExclusive(&waking);
+        if (main_waiting)
+            CancelSynchronousIo(main_thread);
+        ReleaseSRWLockExclusive(&waking);
+        Sleep(wake_retry_ms);
+    }
+    return true;
+}
+
+bool stop_come(DWORD wait_ms)
+{
+    return WaitForSingleObject(stop_event, wait_ms) == WAIT_OBJECT_0;
+}
+
 int error_of(DWORD code)
 {
     for (const ErrorValue& value : error_values) {
@@ -129,7 +236,16 @@ void start_up()
     // A failure is told by the call that meets it, never by a dialog box waiting for a click.
     UINT quiet = SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX;
     SetErrorMode(SetErrorMode(quiet) | quiet);
-    SetConsoleCtrlHandler(stop_at_ctrl_c, TRUE);
+    // Taken once: start_up is made again by the tests, which must not add the handler twice.
+    if (!main_thread) {
+        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &main_thread,
+                        THREAD_TERMINATE, FALSE, 0);
+        stop_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        SetConsoleCtrlHandler(stop_at_console_event, TRUE);
+    }
+    stop_seen.store(0);
+    stop_told.store(false);
+    ResetEvent(stop_event);
     // No signal needs ignoring: a write to a pipe whose reader has gone simply fails, told as EPIPE. A
     // standard stream the program was started without reads as empty (input), refuses every write
     // (output) or takes it to nowhere (error), as on POSIX; a report's handle is never taken for one.
@@ -148,13 +264,11 @@ void start_up()
     console::start(is_terminal(standard_input), is_terminal(standard_output), is_terminal(standard_error));
 }
 
-Moved read_input(char* buffer, std::size_t size)
+namespace {
+
+// Reads standard input that is no console: a pipe, a file or a device.
+Moved read_pipe(HANDLE input, char* buffer, std::size_t size)
 {
-    HANDLE input = handle_of(standard_input);
-    if (!input)
-        return {0, 0};
-    if (console::is_input())
-        return console::read_input(input, buffer, size);
     DWORD got = 0;
     if (!ReadFile(input, buffer, call_size(size), &got, nullptr)) {
         DWORD code = GetLastError();
@@ -171,6 +285,18 @@ Moved read_input(char* buffer, std::size_t size)
         return {0, error_of(code)};
     }
     return {got, 0};
+}
+
+}  // namespace
+
+Moved read_input(char* buffer, std::size_t size)
+{
+    HANDLE input = handle_of(standard_input);
+    if (!input)
+        return {0, 0};
+    if (console::is_input())
+        return cut_short_by_stop([&] { return console::read_input(input, buffer, size); });
+    return cut_short_by_stop([&] { return read_pipe(input, buffer, size); });
 }
 
 bool input_ready()
@@ -208,6 +334,8 @@ int wait_for_input()
     if (GetFileType(input) == FILE_TYPE_PIPE) {
         for (;;) {
             DWORD available = 0;
+            if (stop_untold())
+                return EINTR;
             if (!PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) {
                 // The writer gone: the read that follows meets the end. A pipe that cannot be looked
                 // into: the read is tried again, a little later rather than at once.
@@ -220,9 +348,27 @@ int wait_for_input()
             Sleep(10);
         }
     }
+    if (stop_untold())
+        return EINTR;
     Sleep(10);
     return 0;
 }
+
+namespace {
+
+// Writes to a pipe, a file or a device.
+Moved write_file(HANDLE output, const char* bytes, std::size_t size)
+{
+    DWORD put = 0;
+    if (!WriteFile(output, bytes, call_size(size), &put, nullptr))
+        return {0, error_of(GetLastError())};
+    // A pipe left non-blocking takes nothing while it is full.
+    if (put == 0)
+        return {0, EAGAIN};
+    return {put, 0};
+}
+
+}  // namespace
 
 Moved write(File file, const char* bytes, std::size_t size)
 {
@@ -233,19 +379,18 @@ Moved write(File file, const char* bytes, std::size_t size)
         return {0, EBADF};
     }
     int stream = file.standard_stream();
-    if (stream >= 0 && console::is_output(stream))
-        return console::write(output, stream, bytes, size);
-    DWORD put = 0;
-    if (!WriteFile(output, bytes, call_size(size), &put, nullptr))
-        return {0, error_of(GetLastError())};
-    // A pipe left non-blocking takes nothing while it is full.
-    if (put == 0)
-        return {0, EAGAIN};
-    return {put, 0};
+    // A report's write is never cut short by a stop: it completes, and the finished rows after it.
+    if (stream < 0)
+        return write_file(output, bytes, size);
+    if (console::is_output(stream))
+        return cut_short_by_stop([&] { return console::write(output, stream, bytes, size); });
+    return cut_short_by_stop([&] { return write_file(output, bytes, size); });
 }
 
 int wait_for_output(File)
 {
+    if (stop_untold())
+        return EINTR;
     // Nothing tells when a full pipe has room again: it is tried again a little later.
     Sleep(10);
     return 0;
@@ -253,62 +398,138 @@ int wait_for_output(File)
 
 namespace {
 
-// Opens the report `name` for writing, as `disposition` says: OPEN_ALWAYS, creating it where it is missing,
-// or OPEN_EXISTING, where a missing one is no_file and 0. Emptied when `emptied`.
-Opened open_report(const char* name, DWORD disposition, bool emptied)
+// Tells whether the file `name` is a folder, where Windows refuses to write or replace it as it refuses a
+// read-only file, and POSIX tells the two apart.
+bool is_folder(const char* name)
+{
+    DWORD attributes = GetFileAttributesA(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && attributes & FILE_ATTRIBUTE_DIRECTORY;
+}
+
+// Tells whether a Windows error `code` is that of a file held by another program for the moment: virus
+// scanners and indexers hold a file only for a moment, and it is tried again.
+bool held_elsewhere(DWORD code)
+{
+    return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
+
+// Opens the report `name` for reading and writing, as `disposition` says: OPEN_ALWAYS, creating it where it
+// is missing, or OPEN_EXISTING, where a missing one is no_file and 0.
+Opened open_report(const char* name, DWORD disposition)
 {
     // Named by its bytes, as given: no conversion of the name. Others may read it, or delete it, while it
-    // is written. An existing file is opened and emptied, as on POSIX, rather than replaced: it keeps its
-    // attributes (a hidden one stays hidden, where replacing it would be refused), and a device, which
-    // cannot be emptied, is written as it is.
+    // is written. An existing file is opened as it is rather than replaced: it keeps its attributes (a
+    // hidden one stays hidden, where replacing it would be refused), and a device is written as it is.
     HANDLE report = INVALID_HANDLE_VALUE;
     DWORD code = ERROR_SUCCESS;
     for (int attempt = 0; attempt <= in_use_retries; ++attempt) {
         if (attempt > 0)
             Sleep(in_use_retry_ms);
-        report = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        report = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                             disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
         code = report == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-        // Virus scanners and indexers hold a file only for a moment.
-        if (code != ERROR_SHARING_VIOLATION && code != ERROR_LOCK_VIOLATION)
+        if (!held_elsewhere(code))
             break;
+    }
+    // A device that may be written but not read is written as it is; a file on a disk that may not be read
+    // is refused, as what it holds could not be kept.
+    if (code == ERROR_ACCESS_DENIED) {
+        HANDLE written_only = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                          disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (written_only != INVALID_HANDLE_VALUE && GetFileType(written_only) != FILE_TYPE_DISK)
+            report = written_only;
+        else if (written_only != INVALID_HANDLE_VALUE)
+            CloseHandle(written_only);
     }
     if (report == INVALID_HANDLE_VALUE) {
         if (code == ERROR_FILE_NOT_FOUND && disposition == OPEN_EXISTING)
             return {no_file, 0};
-        // Windows refuses to write a directory as it refuses a read-only file; POSIX tells them apart.
-        if (code == ERROR_ACCESS_DENIED) {
-            DWORD attributes = GetFileAttributesA(name);
-            if (attributes != INVALID_FILE_ATTRIBUTES && attributes & FILE_ATTRIBUTE_DIRECTORY)
-                return {no_file, EISDIR};
-        }
+        if (code == ERROR_ACCESS_DENIED && is_folder(name))
+            return {no_file, EISDIR};
         return {no_file, error_of(code)};
-    }
-    if (emptied && GetFileType(report) == FILE_TYPE_DISK && !SetEndOfFile(report)) {
-        int error = error_of(GetLastError());
-        CloseHandle(report);
-        return {no_file, error};
     }
     return {File::opened(report), 0};
 }
 
-// Tells whether two handles' files are one: the same volume and the same index of the file.
-bool same_file(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b)
+// Deletes the file `name`: ERROR_SUCCESS, or the error. A read-only one too, as POSIX removes it, where
+// Windows refuses it as it is.
+DWORD delete_file(const char* name)
 {
-    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-           a.nFileIndexLow == b.nFileIndexLow;
+    if (DeleteFileA(name))
+        return ERROR_SUCCESS;
+    DWORD code = GetLastError();
+    DWORD attributes = GetFileAttributesA(name);
+    if (code != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY) ||
+        attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return code;
+    DWORD writable = attributes & ~FILE_ATTRIBUTE_READONLY;
+    if (SetFileAttributesA(name, writable ? writable : FILE_ATTRIBUTE_NORMAL) && DeleteFileA(name))
+        return ERROR_SUCCESS;
+    // Left read-only where it stays after all, and told by its first refusal.
+    SetFileAttributesA(name, attributes);
+    return code;
+}
+
+// A file as Windows knows it apart from every other: its volume's serial number (0 where not known) and
+// its identifier on that volume.
+struct FileIdentity {
+    ULONGLONG volume;
+    FILE_ID_128 id;
+};
+
+// The identity of the file `handle` is open on, by its 128-bit identifier (Windows 8 on): the only one
+// wine gives for a standard handle it inherited, with the volume unknown.
+bool identity_by_id(HANDLE handle, FileIdentity& identity)
+{
+    FILE_ID_INFO info;
+    if (!GetFileInformationByHandleEx(handle, FileIdInfo, &info, sizeof info))
+        return false;
+    identity = {info.VolumeSerialNumber, info.FileId};
+    return true;
+}
+
+// The same by the 64-bit index of the file, which older Windows gives.
+bool identity_by_index(HANDLE handle, FileIdentity& identity)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info))
+        return false;
+    identity = {info.dwVolumeSerialNumber, {}};
+    std::memcpy(identity.id.Identifier, &info.nFileIndexLow, sizeof info.nFileIndexLow);
+    std::memcpy(identity.id.Identifier + sizeof info.nFileIndexLow, &info.nFileIndexHigh, sizeof info.nFileIndexHigh);
+    return true;
+}
+
+bool same_identity(const FileIdentity& a, const FileIdentity& b)
+{
+    return (a.volume == 0 || b.volume == 0 || a.volume == b.volume) &&
+           std::memcmp(a.id.Identifier, b.id.Identifier, sizeof a.id.Identifier) == 0;
+}
+
+// Tells whether the handles `a` and `b` are open on one file, each known the same way (the two
+// identifiers of one file differ on some file systems): 1 or 0, or -1 where either cannot be known (a
+// console, a pipe).
+int same_file(HANDLE a, HANDLE b)
+{
+    FileIdentity first;
+    FileIdentity second;
+    if (identity_by_id(a, first) && identity_by_id(b, second))
+        return same_identity(first, second);
+    if (identity_by_index(a, first) && identity_by_index(b, second))
+        return same_identity(first, second);
+    return -1;
 }
 
 }  // namespace
 
 Opened create_report(const char* name)
 {
-    return open_report(name, OPEN_ALWAYS, true);
+    return open_report(name, OPEN_ALWAYS);
 }
 
 Opened hold_report(const char* name)
 {
-    return open_report(name, OPEN_EXISTING, false);
+    return open_report(name, OPEN_EXISTING);
 }
 
 int standard_stream_of(const char* name)
@@ -318,22 +539,19 @@ int standard_stream_of(const char* name)
                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (report == INVALID_HANDLE_VALUE)
         return 0;
-    BY_HANDLE_FILE_INFORMATION file;
-    bool known = GetFileInformationByHandle(report, &file);
-    CloseHandle(report);
-    if (!known)
-        return 0;
     const std::pair<File, int> streams[] = {{standard_output, error_standard_output},
                                             {standard_error, error_standard_error},
                                             {standard_input, error_standard_input}};
+    int found = 0;
     for (auto [stream, error] : streams) {
         HANDLE handle = handle_of(stream);
-        BY_HANDLE_FILE_INFORMATION status;
-        if (handle && GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &status) &&
-            same_file(status, file))
-            return error;
+        if (handle && GetFileType(handle) == FILE_TYPE_DISK && same_file(handle, report) == 1) {
+            found = error;
+            break;
+        }
     }
-    return 0;
+    CloseHandle(report);
+    return found;
 }
 
 int check_report_folder()
@@ -351,6 +569,103 @@ int check_report_folder()
     }
     CloseHandle(probe);
     return 0;
+}
+
+Moved read_report(File file, unsigned long long offset, char* buffer, std::size_t size)
+{
+    HANDLE report = handle_of(file);
+    if (!report || GetFileType(report) != FILE_TYPE_DISK)
+        return {0, 0};
+    // Read at the offset the call names, the handle's own place (where the rows are written) left where
+    // it was: a synchronous read at an offset moves it.
+    LARGE_INTEGER none{};
+    LARGE_INTEGER place{};
+    if (!SetFilePointerEx(report, none, &place, FILE_CURRENT))
+        return {0, error_of(GetLastError())};
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    DWORD code = ReadFile(report, buffer, call_size(size), &got, &at) ? ERROR_SUCCESS : GetLastError();
+    SetFilePointerEx(report, place, nullptr, FILE_BEGIN);
+    if (code == ERROR_HANDLE_EOF)
+        return {0, 0};
+    if (code != ERROR_SUCCESS)
+        return {0, error_of(code)};
+    return {got, 0};
+}
+
+Opened create_copy(const char* name, File like)
+{
+    // A copy that an earlier run left, whatever it is, goes first: the new one is made afresh, and what
+    // stands in its place is never written through.
+    DWORD removed = delete_file(name);
+    // The copy is hidden where the report is.
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    BY_HANDLE_FILE_INFORMATION report;
+    if (GetFileInformationByHandle(handle_of(like), &report) && report.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)
+        attributes = FILE_ATTRIBUTE_HIDDEN;
+    HANDLE copy = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                              attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (copy == INVALID_HANDLE_VALUE) {
+        DWORD code = GetLastError();
+        if (is_folder(name))
+            return {no_file, EISDIR};
+        // Still there: the error is why it could not be removed.
+        if ((code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) && removed != ERROR_SUCCESS &&
+            removed != ERROR_FILE_NOT_FOUND)
+            code = removed;
+        return {no_file, error_of(code)};
+    }
+    return {File::opened(copy), 0};
+}
+
+int sync_file(File file)
+{
+    // Only a file on a disk has anything to reach it: FlushFileBuffers on a pipe waits for its reader.
+    HANDLE handle = handle_of(file);
+    if (!handle || GetFileType(handle) != FILE_TYPE_DISK)
+        return 0;
+    return FlushFileBuffers(handle) ? 0 : error_of(GetLastError());
+}
+
+int replace_file(const char* from, const char* to)
+{
+    DWORD code = ERROR_SUCCESS;
+    for (int attempt = 0; attempt <= in_use_retries; ++attempt) {
+        if (attempt > 0)
+            Sleep(in_use_retry_ms);
+        // Written through: the folder's new entry is on the disk when the call returns.
+        if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 0;
+        code = GetLastError();
+        if (code == ERROR_ACCESS_DENIED && is_folder(to))
+            return EISDIR;
+        // Windows refuses to replace a file that another program holds open without letting it be deleted
+        // (a spreadsheet showing it) as it refuses one that may not be deleted: both are tried again.
+        if (!held_elsewhere(code) && code != ERROR_ACCESS_DENIED)
+            break;
+    }
+    // Still refused: held by another program only where a handle that asks to delete it is refused for
+    // its sharing.
+    if (code == ERROR_ACCESS_DENIED) {
+        HANDLE target = CreateFileA(to, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (target == INVALID_HANDLE_VALUE)
+            return GetLastError() == ERROR_SHARING_VIOLATION ? error_open_elsewhere : EACCES;
+        CloseHandle(target);
+    }
+    return error_of(code);
+}
+
+int remove_file(const char* name)
+{
+    DWORD code = delete_file(name);
+    if (code == ERROR_SUCCESS || code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
+        return 0;
+    if (code == ERROR_ACCESS_DENIED && is_folder(name))
+        return EISDIR;
+    return error_of(code);
 }
 
 int empty_report(File file)
@@ -379,11 +694,12 @@ int close_report(File file)
 
 int stop_signal() noexcept
 {
-    return 0;
+    return stop_seen.load();
 }
 
 void end_by_stop(int)
 {
+    // As Windows' own handler ends a program at every console event, a closed window too.
     ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
 
@@ -414,16 +730,12 @@ bool input_is_file()
 
 bool outputs_shared()
 {
-    // Two handles to one file are told apart from two files by the volume and the index of the file.
-    BY_HANDLE_FILE_INFORMATION output;
-    BY_HANDLE_FILE_INFORMATION error;
-    HANDLE output_handle = handle_of(standard_output);
-    HANDLE error_handle = handle_of(standard_error);
-    if (!output_handle || !error_handle)
+    HANDLE output = handle_of(standard_output);
+    HANDLE error = handle_of(standard_error);
+    if (!output || !error)
         return false;
-    if (!GetFileInformationByHandle(output_handle, &output) || !GetFileInformationByHandle(error_handle, &error))
-        return true;  // a console or a pipe, which has no such information: taken as one
-    return same_file(output, error);
+    // A console or a pipe, which has no identity of a file: taken as one.
+    return same_file(output, error) != 0;
 }
 
 bool started_from_explorer()
@@ -447,7 +759,12 @@ int wait_for_enter()
     HANDLE input = handle_of(standard_input);
     if (!input || !console::is_input())
         return 0;
-    return console::wait_for_enter(input);
+    if (stop_untold())
+        return EINTR;
+    set_waiting(true);
+    int error = console::wait_for_enter(input);
+    set_waiting(false);
+    return error;
 }
 
 }  // namespace os

@@ -21,6 +21,10 @@ namespace {
 // transfer.
 constexpr std::size_t console_units = 4096;
 
+// A console read cut short by Ctrl-C may return before the handler has recorded the stop: it is waited
+// for this long at most.
+constexpr DWORD stop_lag_ms = 200;
+
 // Standard input is a console, whose user ends it with a line that begins with Ctrl-Z.
 bool input_is_console = false;
 // Where the console's input has ended, if it has: from there on it keeps ending.
@@ -41,19 +45,29 @@ struct ConsoleOutput {
 };
 ConsoleOutput console_outputs[3];
 
+// A console read cut short by Ctrl-C or Ctrl-Break: an interruption, told once the handler, which runs on a
+// thread of its own and may not have recorded the stop yet when the read returns, has had a moment, so
+// that the caller finds it.
+int cut_short()
+{
+    stop_come(stop_lag_ms);
+    return EINTR;
+}
+
 // Reads the console into console_text, as UTF-8, up to a line that begins with Ctrl-Z; 0, or the error.
 int read_console(HANDLE input)
 {
     char16_t units[console_units];
     DWORD got = 0;
     SetLastError(ERROR_SUCCESS);
-    if (!ReadConsoleW(input, units, console_units, &got, nullptr))
-        return error_of(GetLastError());
+    if (!ReadConsoleW(input, units, console_units, &got, nullptr)) {
+        DWORD code = GetLastError();
+        return code == ERROR_OPERATION_ABORTED ? cut_short() : error_of(code);
+    }
     // A console has no end of its own: a read that gives nothing was cut short by Ctrl-C or Ctrl-Break
-    // (ERROR_OPERATION_ABORTED; wine gives no error). It is an interruption, after which the read is made
-    // again while the handler ends the program.
+    // (ERROR_OPERATION_ABORTED; wine gives no error), never the end of input.
     if (got == 0)
-        return EINTR;
+        return cut_short();
     std::size_t size = console_decoder.convert(units, got, console_text);
     console_text_taken = 0;
     console_text_size = console_end.before_end(console_text, size);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The Windows console, as system_windows.cpp reads and writes it (system_windows_console.cpp): in UTF-16,
-// handing the programs UTF-8. Seen by those two files alone.
+// handing the programs UTF-8. Seen by those two files alone, and by the seam's own tests, which call the
+// handler of a stop as Windows would.
 
 #include <cstddef>
 
@@ -17,6 +18,14 @@ namespace os {
 
 // The errno value a POSIX system gives for the condition of the Windows error `code` (system_windows.cpp).
 int error_of(DWORD code);
+
+// Records the stop that the console event `event` is (Ctrl-C, Ctrl-Break, the window closed, a logoff or
+// a shutdown) and wakes the main thread where it waits in a read or write, which then fails (EINTR);
+// tells whether the event is a stop. Called on a thread of its own by the handler Windows calls.
+bool console_stop(DWORD event);
+
+// Waits at most `wait_ms` for a stop to come; tells whether one has.
+bool stop_come(DWORD wait_ms);
 
 namespace console {
 

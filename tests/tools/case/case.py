@@ -48,6 +48,9 @@ A case is a directory holding:
                         program run without root's power to override file permissions
   bak-is      stderr: standard error goes to the file REPORT.bak (made empty first, as 2> makes it), whose
               bytes are then the case's standard error
+  streams-files  present (empty) when each standard stream is a file of its own beside the report: standard
+              input comes from answers.txt, which holds the case's input, and standard output and error go
+              to out.txt and err.txt, whose bytes are then checked as the case's stdout and stderr
   closed      the standard descriptors (0, 1, 2) the program is started without, one a line (a program
               built for Windows: the standard handles, left out by the launcher START_WITHOUT names)
   held-elsewhere  for report_in_use.py only: how many milliseconds another program holds the report open
@@ -278,15 +281,30 @@ def bak_problems(case, work, report):
 
 # Under load, wine now and then fails to start a program at all: nothing is written, and the status is 1.
 # Every program here writes its opening before anything else can go wrong, so a run under the emulator
-# that wrote nothing and ended so is made again, twice at most; any other failure is the program's.
+# that wrote nothing, left its folder as it was and ended so is made again, twice at most; any other
+# failure is the program's. (A program started without standard output and error writes nothing where
+# it can be seen, but makes or keeps its report: it is not started twice, which would find the first
+# run's report.)
 EMULATOR_STARTS = 3
+
+
+def folder_state(folder):
+    """What the directory `folder` holds, to tell whether a run changed it: None for no folder given."""
+    if folder is None:
+        return None
+    state = []
+    for entry in sorted(os.listdir(folder)):
+        status = os.lstat(os.path.join(folder, entry))
+        state.append((entry, status.st_size, status.st_mtime_ns))
+    return state
 
 
 def run_started(command, emulator, **options):
     """subprocess.run(command, **options), made again while `emulator` (when given) failed to start it."""
     for attempt in range(EMULATOR_STARTS if emulator else 1):
+        before = folder_state(options.get("cwd"))
         run = subprocess.run(command, **options)
-        if run.returncode != 1 or run.stdout or run.stderr:
+        if run.returncode != 1 or run.stdout or run.stderr or folder_state(options.get("cwd")) != before:
             break
     return run
 
@@ -300,9 +318,6 @@ def run(program, case, report, work, timeout=20, emulator=(), limited=None, befo
     if stdin is None:
         raise ValueError(f"{case}: no input file")
     closed = [int(fd) for fd in read_file(os.path.join(case, "closed"), b"").split()]
-    # A program started without standard output rightly writes nothing: a run of it is not made again,
-    # which would find the first run's report and keep it.
-    restartable = emulator if 1 not in closed else ()
     # A program built for Windows is started without those standard handles by the launcher that
     # START_WITHOUT names: a descriptor closed under the emulator is not a missing handle.
     # (The Windows cases name it; any other emulator, a namespace without /dev say, has the descriptors
@@ -352,22 +367,37 @@ def run(program, case, report, work, timeout=20, emulator=(), limited=None, befo
         else:
             raise ValueError(f"{case}: unknown report-is {report_is!r}")
         streams[report_is] = opened
+    files = {}
+    if os.path.exists(os.path.join(case, "streams-files")):
+        if report_is or interleaved:
+            raise ValueError(f"{case}: streams-files with report-is or interleaved")
+        with open(os.path.join(work, "answers.txt"), "wb") as f:
+            f.write(stdin)
+        del streams["input"]
+        for name, file in (("stdin", "answers.txt"), ("stdout", "out.txt"), ("stderr", "err.txt")):
+            files[name] = os.path.join(work, file)
+            streams[name] = open(files[name], "rb" if name == "stdin" else "wb")
     try:
         if setup == "held-then-freed":
             run = run_freed(command, holder, streams, cwd=work, timeout=timeout,
                             preexec_fn=start_child if closed or limited else None)
         else:
-            run = run_started(command, restartable, cwd=work, timeout=timeout,
+            run = run_started(command, emulator, cwd=work, timeout=timeout,
                               preexec_fn=start_child if closed or limited else None, **streams)
-        # What went to the report's own file came back through no pipe.
+        # What went to the report's own file, or to a file of its own, came back through no pipe.
         for name in ("stdout", "stderr"):
-            if getattr(run, name) is None:
+            if name in files:
+                streams[name].close()
+                setattr(run, name, read_file(files[name]))
+            elif getattr(run, name) is None:
                 setattr(run, name, b"")
         if bak_is:
             opened.close()
             run.stderr = read_file(os.path.join(work, report + ".bak"))
         return run
     finally:
+        for name in files:
+            streams[name].close()
         if opened is not None:
             opened.close()
         if holder is not None:
