@@ -196,12 +196,12 @@ TEST_F(OutputTest, AStopWritesTheFinishedRowsOfTheReportMadeAndEnds)
         }
         std::size_t closes = fake::calls(Call::close_report);
         // The stop comes during the next write: the report's, which goes on, or else the console's.
-        fake::inject_stop({Call::write, fake::calls(Call::write) + 1, SIGHUP});
+        fake::inject_stop({Call::write, fake::calls(Call::write) + 1, SIGTERM});
         try {
             flush_output();
             ADD_FAILURE() << "the program was not ended";
         } catch (const fake::Stopped& stop) {
-            EXPECT_EQ(stop.stop, SIGHUP);
+            EXPECT_EQ(stop.stop, SIGTERM);
         }
         EXPECT_EQ(fake::calls(Call::close_report), closes + (report ? 1 : 0));
         EXPECT_EQ(fake::file("report.txt"), report ? std::optional<std::string>("\r\nfirst\r\nsecond") : std::nullopt);
