@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>      // std::strlen, std::memcpy
-#include <type_traits>  // std::is_same_v
 
 #include "outputs.h"
 #include "warnings.h"
@@ -12,18 +11,32 @@ namespace {
 // Where the rows of a report refused go: nowhere.
 Output refused;
 
-// A call of the system made again while it is interrupted.
-template <typename Call>
-auto uninterrupted(Call call)
+bool interrupted(int error)
+{
+    return error == EINTR;
+}
+bool interrupted(const os::Opened& opened)
+{
+    return opened.error == EINTR;
+}
+bool interrupted(const os::Moved& moved)
+{
+    return moved.error == EINTR;
+}
+
+struct Nothing {
+    void operator()() const noexcept {}
+};
+
+// A call of the system made again while it is interrupted, calling `after` after each time.
+template <typename Call, typename After = Nothing>
+auto uninterrupted(Call call, After after = {})
 {
     for (;;) {
         auto result = call();
-        if constexpr (std::is_same_v<decltype(result), os::Opened>) {
-            if (result.error != EINTR)
-                return result;
-        } else if (result != EINTR) {
+        after();
+        if (!interrupted(result))
             return result;
-        }
     }
 }
 
@@ -150,11 +163,9 @@ void Report::stop_keeping(os::File copy)
 
 int Report::keep()
 {
-    os::Moved read;
-    do {
-        read = os::read_report(file_, 0, copied, sizeof copied);
-        stop_keeping(os::no_file);
-    } while (read.error == EINTR);
+    auto stop_giving_up = [this](os::File copy) { return [this, copy] { stop_keeping(copy); }; };
+    os::Moved read = uninterrupted([this] { return os::read_report(file_, 0, copied, sizeof copied); },
+                                   stop_giving_up(os::no_file));
     // Empty, or no regular file: nothing to keep.
     if (read.bytes == 0)
         return read.error;
@@ -173,57 +184,47 @@ int Report::keep()
         os::remove_file(copy_);
         return copy.error;
     }
-    unsigned long long offset = 0;
-    int error = 0;
-    while (read.bytes > 0 && error == 0) {
-        for (std::size_t done = 0; done < read.bytes && error == 0;) {
-            os::Moved wrote = os::write(copy.file, copied + done, read.bytes - done);
-            stop_keeping(copy.file);
-            done += wrote.bytes;
-            if (wrote.error == EAGAIN) {
-                error = os::wait_for_output(copy.file);
-                stop_keeping(copy.file);
-            } else if (wrote.error != EINTR) {
-                error = wrote.bytes == 0 && wrote.error == 0 ? EIO : wrote.error;
-            }
-            if (error == EINTR)
-                error = 0;
-        }
-        offset += read.bytes;
-        while (error == 0) {
-            read = os::read_report(file_, offset, copied, sizeof copied);
-            stop_keeping(copy.file);
-            if (read.error != EINTR) {
-                error = read.error;
-                break;
-            }
-        }
-    }
-    while (error == 0) {
-        error = os::sync_file(copy.file);
-        stop_keeping(copy.file);
-        if (error != EINTR)
-            break;
-        error = 0;
-    }
+    int error = copy_earlier(copy.file, read);
+    if (error == 0)
+        error = uninterrupted([&copy] { return os::sync_file(copy.file); }, stop_giving_up(copy.file));
     // An interrupted close has closed the copy all the same.
     int closed = os::close_report(copy.file);
     stop_keeping(os::no_file);
     if (error == 0 && closed != EINTR)
         error = closed;
-    while (error == 0) {
-        error = os::replace_file(copy_, kept_as_);
-        stop_keeping(os::no_file);
-        if (error != EINTR)
-            break;
-        error = 0;
-    }
+    if (error == 0)
+        error = uninterrupted([this] { return os::replace_file(copy_, kept_as_); }, stop_giving_up(os::no_file));
     if (error != 0) {
         os::remove_file(copy_);
         return error;
     }
     kept_ = true;
     return 0;
+}
+
+int Report::copy_earlier(os::File copy, os::Moved read)
+{
+    unsigned long long offset = 0;
+    while (read.bytes > 0) {
+        for (std::size_t done = 0; done < read.bytes;) {
+            os::Moved wrote = os::write(copy, copied + done, read.bytes - done);
+            stop_keeping(copy);
+            done += wrote.bytes;
+            int error = wrote.error;
+            if (error == EAGAIN) {
+                error = os::wait_for_output(copy);
+                stop_keeping(copy);
+            } else if (wrote.bytes == 0 && error == 0) {
+                error = EIO;  // a write that moves nothing and tells nothing would be tried without end
+            }
+            if (error != 0 && error != EINTR)
+                return error;
+        }
+        offset += read.bytes;
+        read = uninterrupted([this, offset] { return os::read_report(file_, offset, copied, sizeof copied); },
+                             [this, copy] { stop_keeping(copy); });
+    }
+    return read.error;
 }
 
 Report::~Report() noexcept(false)

@@ -39,6 +39,8 @@ private:
     int make();
     // Copies what the report holds, if anything, to NAME.bak: 0, or the error, the report then as it was.
     int keep();
+    // Copies the earlier report to `copy`, of which `read` is what its first read gave: 0, or the error.
+    int copy_earlier(os::File copy, os::Moved read);
     // Ends the program at a stop signal, if one has come, giving up the copy `copy` under way.
     void stop_keeping(os::File copy);
 
