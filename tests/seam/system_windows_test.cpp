@@ -154,7 +154,7 @@ TEST_F(Windows, ReportHeldIsReadToo)
     EXPECT_EQ(os::close_report(held.file), 0);
 }
 
-// No report, and a device in the report's place, are never read.
+// No report, and a device in the report's place, are never read; a device is never emptied either.
 TEST_F(Windows, NoReportAndADeviceReadAsEmpty)
 {
     char buffer[16];
@@ -164,6 +164,7 @@ TEST_F(Windows, NoReportAndADeviceReadAsEmpty)
     os::Opened device = os::create_report("NUL");
     ASSERT_EQ(device.error, 0);
     os::Moved got = os::read_report(device.file, 0, buffer, sizeof buffer);
+    EXPECT_EQ(os::empty_report(device.file), 0);
     EXPECT_EQ(os::sync_file(device.file), 0);
     EXPECT_EQ(os::close_report(device.file), 0);
     EXPECT_EQ(got.bytes, 0u);
