@@ -227,7 +227,16 @@ int Report::copy_earlier(os::File copy, os::Moved read)
     return read.error;
 }
 
-Report::~Report() noexcept(false)
+Report::~Report()
+{
+    if (rows_ == &refused || !report_bound())
+        return;
+    if (file_ != os::no_file)
+        os::close_report(file_);
+    unbind_report();
+}
+
+void Report::close()
 {
     // A report unbound before its end was closed at a stop signal, which ends the program.
     if (rows_ == &refused || !report_bound())
@@ -255,4 +264,6 @@ Report::~Report() noexcept(false)
             tell_not_written(name_, not_kept_, told);
     }
     unbind_report();
+    file_ = os::no_file;
+    rows_ = &refused;
 }

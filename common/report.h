@@ -15,12 +15,16 @@ public:
     // folder can take it is checked. A report that cannot be made, or that a standard stream goes to or
     // comes from, is told now.
     explicit Report(const char* file_name);
-    // Writes out and closes a report made; one never made is left as it was. Where standard error is a
-    // terminal, a report that was not written whole, as told during the run, is told again, so that it
-    // stands next to the results. A stop signal met while it does ends the program from here.
-    ~Report() noexcept(false);
+    // Lets go of a report that close() did not close: the program is leaving by another way (a stop
+    // signal has closed it already), so nothing is written out or told.
+    ~Report();
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
+
+    // Writes out and closes a report made; one never made is left as it was. Where standard error is a
+    // terminal, a report that was not written whole, as told during the run, is told again, so that it
+    // stands next to the results. A stop signal met while it does ends the program from here. Once.
+    void close();
 
     // The stream the report's rows are written to.
     Output& rows() noexcept { return *rows_; }

@@ -117,4 +117,5 @@ void compute()
 
     tell_unread(console_input);
     write_closing(corvalin_banner);
+    otpt.close();
 }

@@ -1,18 +1,8 @@
 // Corvalin, the grade point average calculator.
 
-#include "arguments.h"
-#include "banner.h"
-#include "compute.h"
-#include "dialogue.h"
-#include "usage.h"
-#include "version.h"
+#include "run.h"
 
 int main(int argc, char* argv[])
 {
-    start_console("corvalin");
-    if (Start start = take_arguments(argc, argv, corvalin_usage, program_release); !start.go_on)
-        return start.status;
-    write_opening(corvalin_banner);
-    compute();
-    return finish_console();
+    return run(argc, argv);
 }

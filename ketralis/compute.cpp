@@ -99,4 +99,5 @@ void compute()
 
     tell_unread(console_input);
     write_closing(ketralis_banner);
+    otpt.close();
 }

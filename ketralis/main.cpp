@@ -1,18 +1,8 @@
 // Ketralis, the course grade averager.
 
-#include "arguments.h"
-#include "banner.h"
-#include "compute.h"
-#include "dialogue.h"
-#include "usage.h"
-#include "version.h"
+#include "run.h"
 
 int main(int argc, char* argv[])
 {
-    start_console("ketralis");
-    if (Start start = take_arguments(argc, argv, ketralis_usage, program_release); !start.go_on)
-        return start.status;
-    write_opening(ketralis_banner);
-    compute();
-    return finish_console();
+    return run(argc, argv);
 }

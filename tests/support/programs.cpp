@@ -5,9 +5,7 @@
 #include <string_view>
 
 #include "fake_system.h"
-
-// The program's own main, compiled into this binary under another name.
-int program_main(int argc, char* argv[]);
+#include "run.h"
 
 namespace {
 
@@ -57,7 +55,7 @@ int run_program()
     char name[] = TESTED_PROGRAM;
     char* argv[] = {name, nullptr};
     try {
-        return program_main(1, argv);
+        return run(1, argv);
     } catch (const fake::Stopped& stopped) {
         return -stopped.stop;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The program that an in-process test binary was built around: its dialogue and its main, renamed
-// `program_main`, on the fake system. Its name, report, session and when its report is made come from
+// The program that an in-process test binary was built around: the whole program, as its main runs it,
+// on the fake system. Its name, report, session and when its report is made come from
 // the list of programs in cmake/programs.cmake; what only the code can tell of each is in the table here.
 
 #include <cstddef>
@@ -28,7 +28,7 @@ struct Program {
 // The program this binary was built around.
 const Program& tested_program();
 
-// The program's main, run with no arguments: the whole dialogue from start-up to the exit status, or to
+// The program, run with no arguments: the whole dialogue from start-up to the exit status, or to
 // a stop signal, told as minus the stop (as Python's subprocess tells a process a signal ended).
 int run_program();
 

@@ -27,6 +27,7 @@ TEST_F(OutputTest, AFullConsoleWritesTheReportsFirst)
     console << std::string(buffer_size, 'x') << "y";
     EXPECT_EQ(fake::written(os::standard_output), std::string(buffer_size, 'x'));
     EXPECT_EQ(fake::file("report.txt"), "\r\nfinished row");
+    otpt.close();
 }
 
 // Each failure of a report or of the console: one warning naming it, the exit status 1, and the other
@@ -87,6 +88,7 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
             otpt.end_row();
             flush_output();  // the report's, then the console's
             console << "\nsecond";
+            otpt.close();
         }
         EXPECT_EQ(finish_console(), 1);  // the console's last write
         EXPECT_EQ(fake::written(os::standard_error), c.warning);
@@ -161,6 +163,7 @@ TEST_F(OutputTest, FailuresAreToldAfterTheWriteOuts)
                 flush_output();
             }
             EXPECT_EQ(fake::screen(), c.screen);
+            otpt.close();
         }
         EXPECT_EQ(finish_console(), 1);
         EXPECT_EQ(fake::screen(), c.screen);
@@ -257,6 +260,7 @@ TEST_F(OutputTest, AWarningFollowsTheConsoleTextBeforeIt)
         }
         Report otpt{"report.txt"};
         EXPECT_EQ(fake::screen(), c.screen);
+        otpt.close();
     }
     // Standard output sent elsewhere: the warning on the terminal follows nothing of it.
     fake::start("");
@@ -266,6 +270,7 @@ TEST_F(OutputTest, AWarningFollowsTheConsoleTextBeforeIt)
     console << "\nWelcome";
     Report otpt{"report.txt"};
     EXPECT_EQ(fake::written(os::standard_error), "tester: cannot create report.txt: Is a directory\n");
+    otpt.close();
 }
 
 }  // namespace

@@ -33,9 +33,11 @@ TEST(Report, ASecondWhileOneIsOpenIsRefusedAndTheFirstKeepsItsRows)
             Report second{"second.txt"};
             second << "\nsecond's row";
             second.end_row();
+            second.close();
         }
         first << "\nrow 2";
         first.end_row();
+        first.close();
     }
     EXPECT_EQ(fake::file("first.txt"), "\r\nrow 1\r\nrow 2");
     EXPECT_EQ(fake::file("second.txt"), std::nullopt);
@@ -49,8 +51,35 @@ TEST(Report, ASecondWhileOneIsOpenIsRefusedAndTheFirstKeepsItsRows)
         Report next{"next.txt"};
         next << "\nrow";
         next.end_row();
+        next.close();
     }
     EXPECT_EQ(fake::file("next.txt"), "\r\nrow");
+    EXPECT_EQ(finish_console(), 0);
+}
+
+// A report that close() did not close, as where the program leaves by another way, is let go: its file
+// closed, the rows it still holds not written, nothing told; the next report is made as usual.
+TEST(Report, LeftWithoutCloseWritesNothingMoreAndLetsItsFileGo)
+{
+    fake::start("");
+    start_console("tester");
+    {
+        Report otpt{"report.txt"};
+        otpt << "\nfirst";
+        otpt.end_row();
+        otpt << "\nsecond";
+        otpt.end_row();
+    }
+    EXPECT_EQ(fake::file("report.txt"), "\r\nfirst");
+    EXPECT_EQ(fake::calls(Call::close_report), 1u);
+    {
+        Report next{"next.txt"};
+        next << "\nrow";
+        next.end_row();
+        next.close();
+    }
+    EXPECT_EQ(fake::file("next.txt"), "\r\nrow");
+    EXPECT_EQ(fake::written(os::standard_error), "");
     EXPECT_EQ(finish_console(), 0);
 }
 
@@ -65,6 +94,7 @@ TEST(Report, RemovedWhileWrittenIsToldAtItsClose)
         report << "\nrow";
         report.end_row();
         EXPECT_EQ(fake::written(os::standard_error), "");
+        report.close();
     }
     EXPECT_EQ(fake::written(os::standard_error), "tester: report.txt was removed while it was written\n");
     EXPECT_EQ(finish_console(), 1);
@@ -77,6 +107,7 @@ TEST_F(OutputTest, ReportStoresEachLineFeedAsCarriageReturnAndLineFeed)
         otpt << "\nStudent Name\tClass" << "\n" << "Smith, John" << '\n' << '\n' << integer{-5} << "\t"
              << real{85.5f};
         otpt.end_row();
+        otpt.close();
     }
     EXPECT_EQ(fake::file("report.txt"), "\r\nStudent Name\tClass\r\nSmith, John\r\n\r\n-5\t85.5");
     EXPECT_EQ(finish_console(), 0);
@@ -107,6 +138,7 @@ TEST_F(OutputTest, ReportEmptiesAnEarlierOneWithTheFirstRow)
             EXPECT_EQ(fake::file("report.txt"), "\r\nheader\r\nnew");
             otpt << "\nnext";
             otpt.end_row();
+            otpt.close();
         }
         EXPECT_EQ(fake::file("report.txt"), "\r\nheader\r\nnew\r\nnext");
         EXPECT_EQ(fake::file("report.txt.bak"),
@@ -144,6 +176,7 @@ TEST_F(OutputTest, AStopWhileTheEarlierReportIsKeptGivesTheCopyUp)
             Report otpt{"report.txt"};
             otpt << "\nheader\nrow";
             otpt.end_row();
+            otpt.close();
         } catch (const fake::Stopped& stop) {
             stopped = true;
             EXPECT_EQ(stop.stop, SIGTERM);
@@ -166,6 +199,7 @@ TEST_F(OutputTest, AnEarlierReportWithTooLongANameIsLeftAsItWas)
         Report otpt{name.c_str()};
         otpt << "\nrow";
         otpt.end_row();
+        otpt.close();
     }
     EXPECT_EQ(finish_console(), 1);
     EXPECT_EQ(fake::file(name), "an earlier run's rows");
@@ -222,6 +256,7 @@ TEST_F(OutputTest, ReportWithNoRowFinishedIsLeftAsItWas)
             Report otpt{"report.txt"};
             otpt << "\nheader\nunfinished";
             console << "\nthe console";
+            otpt.close();
         }
         EXPECT_EQ(finish_console(), 0);
         EXPECT_EQ(fake::file("report.txt"), earlier ? std::optional<std::string>("an earlier run's rows") : std::nullopt);
@@ -240,6 +275,7 @@ TEST_F(OutputTest, ReportKeepsLongOutputWholeAcrossItsBuffer)
             otpt.end_row();
             expected += "\r\nrow\t" + std::to_string(row);
         }
+        otpt.close();
     }
     EXPECT_EQ(fake::file("report.txt"), expected);
     // Written in whole buffers, not a write per row.
@@ -317,6 +353,7 @@ TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
             otpt << "\nrow two";
             otpt.end_row();
             console << "\nclosing lines";
+            otpt.close();
         }
         EXPECT_EQ(finish_console(), c.status);
         EXPECT_EQ(fake::written(os::standard_error), c.err);
@@ -341,6 +378,7 @@ TEST_F(OutputTest, AReportHeldBackPastItsBufferFails)
         Report otpt{"report.txt"};
         otpt << std::string(buffer_size, 'h') << "\nrow";
         otpt.end_row();
+        otpt.close();
     }
     EXPECT_EQ(finish_console(), 1);
     EXPECT_EQ(fake::written(os::standard_error), "tester: cannot write report.txt: No buffer space available\n");
@@ -366,6 +404,7 @@ TEST_F(OutputTest, AReportThatIsAStandardStreamIsRefused)
             Report otpt{"report.txt"};
             otpt << "\nrow";
             otpt.end_row();
+            otpt.close();
         }
         EXPECT_EQ(finish_console(), 1);
         EXPECT_EQ(fake::written(os::standard_error), std::string("tester: cannot create report.txt: ") + words + "\n");

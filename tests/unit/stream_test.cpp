@@ -91,6 +91,7 @@ TEST_F(OutputTest, InterruptedPartialAndNotReadyWritesLoseNothing)
                 otpt << "\nrow " << static_cast<integer>(row);
                 otpt.end_row();
             }
+            otpt.close();
         }
         EXPECT_EQ(finish_console(), 0);
         EXPECT_TRUE(fake::fault_met().has_value());
@@ -127,6 +128,7 @@ TEST_F(OutputTest, StopSignalGivesUpTheConsoleAndNotTheReport)
                     otpt << "\nrow " << static_cast<integer>(row);
                     otpt.end_row();
                 }
+                otpt.close();
             }
             return finish_console();
         } catch (const fake::Stopped& stopped) {

@@ -1,0 +1,18 @@
+#include "run.h"
+
+#include "arguments.h"
+#include "banner.h"
+#include "compute.h"
+#include "dialogue.h"
+#include "usage.h"
+#include "version.h"
+
+int run(int argc, char* argv[])
+{
+    start_console("ketralis");
+    if (Start start = take_arguments(argc, argv, ketralis_usage, program_release); !start.go_on)
+        return start.status;
+    write_opening(ketralis_banner);
+    compute();
+    return finish_console();
+}
