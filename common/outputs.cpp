@@ -147,6 +147,17 @@ void stop_program()
     os::end_by_stop(os::stop_signal());
 }
 
+void put_note_at_once(std::string_view line)
+{
+    if (!notes_held) {
+        put_note(line);
+        return;
+    }
+    errors << line;
+    write_out_notes();
+    tell_failures();
+}
+
 bool report_bound() noexcept
 {
     return report_is_bound;

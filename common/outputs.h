@@ -48,6 +48,11 @@ void put_note(std::string_view line);
 // then the program ends by that signal.
 [[noreturn]] void stop_program();
 
+// Writes the whole line of a note to standard error at once. Where standard error is a file of its own, no
+// order between it and the console shows, and it goes ahead of the console's text held, so that a stop
+// signal that gives the console up cannot take it with it; elsewhere it is a warning.
+void put_note_at_once(std::string_view line);
+
 // Tells whether the report's stream is bound to a report.
 bool report_bound() noexcept;
 

@@ -250,6 +250,8 @@ void Report::close()
     // An interrupted close has closed the file all the same; one held and never made is left alone.
     if (file_ != os::no_file) {
         int error = os::close_report(file_);
+        // Closed: a stop signal met while what follows is told must not close it again.
+        rows_->set_file(os::no_file);
         if (made_ && error == os::error_removed) {
             warn_removed(rows_->name());
         } else if (made_ && error != 0 && error != EINTR && !rows_->failed()) {

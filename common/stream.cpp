@@ -32,17 +32,18 @@ void Output::write_out()
             done += wrote.bytes;
             continue;
         }
-        if (wrote.error == EINTR) {
-            stop_if_stopped();
-            continue;
-        }
-        // A descriptor left non-blocking by whoever started the program is full only for the moment.
         int error = wrote.error;
         if (error == EAGAIN) {
+            // A descriptor left non-blocking by whoever started the program is full only for the moment.
             error = os::wait_for_output(file_);
-            if (error == EINTR)
-                stop_if_stopped();
-            if (error == 0 || error == EINTR)
+            if (error == 0)
+                continue;
+        }
+        // A stream with no stop of its own to act on (a report to a pipe, which may never take the rest)
+        // gives its write-out up once a stop has come.
+        if (error == EINTR) {
+            stop_if_stopped();
+            if (os::stop_signal() == 0)
                 continue;
         }
         failed_ = true;

@@ -5,9 +5,10 @@
 // system_windows.cpp), chosen when linking; the tests link one that fails any call on demand. Every error
 // is told as an errno value from <cerrno>, or as one of the programs' own below, on every platform, and
 // no call retries on its own: an interruption (EINTR) or a descriptor that is not ready (EAGAIN) is the
-// caller's to handle. Once a stop signal has come (stop_signal()), every read, write or wait of a standard
-// stream fails with EINTR at once, so that a caller that tries one again must look for the stop first; a
-// report's calls go on as usual.
+// caller's to handle. Once a stop signal has come (stop_signal()), a read, write or wait of a standard
+// stream (or of a report that is a pipe or a device) that it cut short, or that begins after it, may fail
+// with EINTR at once: a caller that tries one again must look for the stop first. A report's calls to a
+// file go on as usual.
 
 #include <cstddef>
 

@@ -30,6 +30,9 @@ Moved moved(ssize_t result)
     return {static_cast<std::size_t>(result), 0};
 }
 
+// The report held that is no regular file (a named pipe, a device), whose writes may wait: -1 for none.
+int report_that_waits = -1;
+
 // The stop signal that has come, or 0: set by the handler alone, and read by the program between calls.
 volatile std::sig_atomic_t stop_seen = 0;
 
@@ -151,8 +154,9 @@ int wait_for_input()
 
 Moved write(File file, const char* bytes, std::size_t size)
 {
-    // A report's write goes on through a stop, and what it moved counts: its rows are kept whole.
-    if (file.standard_stream() < 0)
+    // A report's write to a file goes on through a stop, and what it moved counts: its rows are kept
+    // whole. One to a pipe or a device may wait as long as its reader is away, as a standard stream's.
+    if (file.standard_stream() < 0 && file.native() != report_that_waits)
         return moved(::write(file.native(), bytes, size));
     return moved(stoppable([file, bytes, size] { return ::write(file.native(), bytes, size); }));
 }
@@ -192,6 +196,8 @@ Opened held(int fd)
     // file description lock, unlike a process's record lock, stays with the report for the whole run
     // whatever else is closed; one that cannot be taken for another reason (a file system without locks)
     // leaves the report unheld, as it always was.
+    if (!S_ISREG(status.st_mode))
+        report_that_waits = fd;
     if (S_ISREG(status.st_mode)) {
         struct flock whole{};
         whole.l_type = F_WRLCK;
@@ -327,6 +333,8 @@ int close_report(File file)
     // Everything written to a file that has lost its last name is gone with it once it is closed.
     struct stat status;
     bool removed = ::fstat(file.native(), &status) == 0 && status.st_nlink == 0;
+    if (file.native() == report_that_waits)
+        report_that_waits = -1;
     int error = ::close(file.native()) == 0 ? 0 : last_error();
     return removed ? error_removed : error;
 }

@@ -1,5 +1,7 @@
 #include "warnings.h"
 
+#include <cstring>  // std::memcpy
+
 #include "error_words.h"
 #include "outputs.h"
 #include "shown.h"
@@ -116,7 +118,17 @@ void warn_not_kept(const char* name, int error)
 
 void tell_kept(const char* name)
 {
-    note({"the earlier ", name, " kept as ", name, ".bak"});
+    // Written out at once, not held for the console's next block: a stop signal before that block would
+    // leave NAME.bak made and the user never told where the earlier report went.
+    char line[256];
+    std::size_t size = 0;
+    for (std::string_view part : {program_name(), std::string_view(": the earlier "), std::string_view(name),
+                                  std::string_view(" kept as "), std::string_view(name), std::string_view(".bak\n")}) {
+        part = part.substr(0, sizeof line - size);
+        std::memcpy(line + size, part.data(), part.size());
+        size += part.size();
+    }
+    put_note_at_once({line, size});
 }
 
 int exit_status() noexcept

@@ -71,8 +71,9 @@ std::optional<int> counted(Call call, os::File file)
                                        machine.counts[static_cast<std::size_t>(Call::read_input)] +
                                            machine.counts[static_cast<std::size_t>(Call::wait_for_input)],
                                        machine.read_at};
-            bool waits = call == Call::read_input || call == Call::wait_for_input || call == Call::write ||
-                         call == Call::wait_for_output;
+            // A report is a file here, whose writes go on through a stop as a file's do.
+            bool waits = call == Call::read_input || call == Call::wait_for_input ||
+                         ((call == Call::write || call == Call::wait_for_output) && file.standard_stream() >= 0);
             if (waits)
                 return EINTR;
         }

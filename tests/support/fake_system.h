@@ -69,8 +69,9 @@ struct Stopped {
 };
 
 // The stop signal `stop` (a value that stop_signal() gives) comes during the `nth` call (counted from 1) of
-// `call`: a read or a wait for input, a write or a wait for output fails with EINTR, having moved nothing;
-// any other call completes. From then on stop_signal() tells the stop.
+// `call`: a read or a wait for input, a write or a wait for output of a standard stream fails with EINTR,
+// having moved nothing; any other call completes (a report's write among them, as a file's write goes on
+// through a stop). From then on stop_signal() tells the stop.
 struct StopAt {
     Call call;
     std::size_t nth;

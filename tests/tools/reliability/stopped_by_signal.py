@@ -15,6 +15,9 @@ Waiting for input: the answers of WAITING_CASE are given on a pipe left open, an
 program has taken them all and waits for more, at the prompt that follows a finished student: its report
 must hold every row of the case's, and the screen end with FOLLOWING_PROMPT.
 
+Blocked in a write of its report, a named pipe whose reader takes nothing (so that the write would never
+end), the program ends by the signal all the same.
+
 Started with SIGINT ignored (nohup ignores SIGHUP, the same way), the program waiting for input does not
 notice a SIGINT, and once its input ends, it ends as the case does.
 
@@ -49,6 +52,17 @@ def blocked_writing_output(pid):
             return f.read().split()[:2] == [write, "0x1"]
     except OSError:
         return False
+
+
+def blocked_writing_report(pid):
+    """Whether the program waits in a write of a descriptor of its own, above the standard streams'."""
+    write = SYSCALLS[os.uname().machine]["write"]
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except OSError:
+        return False
+    return fields[:1] == [write] and len(fields) > 1 and int(fields[1], 16) > 2
 
 
 def wait_until(child, condition, what):
@@ -113,6 +127,15 @@ def kept_note(program, report):
     return f"{os.path.basename(program)}: the earlier {report} kept as {report}.bak\n".encode()
 
 
+def without_kept_note(err, program, report, backup, where):
+    """Standard error less the note of the earlier report kept, which must be there once where REPORT.bak
+    was made, and not at all where it was not."""
+    note = kept_note(program, report)
+    if err.count(note) != (1 if backup is not None else 0):
+        raise AssertionError(f"{where}: the earlier report kept is told {err.count(note)} times: {err[-300:]!r}")
+    return err.replace(note, b"", 1)
+
+
 def stopped_in_write(program, case, report, following, stop):
     where = f"{signal.Signals(stop).name} while writing"
     expected_out = cases.case_file(case, "stdout")
@@ -147,7 +170,8 @@ def stopped_in_write(program, case, report, following, stop):
                 child.wait()
             os.close(out_read)
         with open(os.path.join(work, "err"), "rb") as f:
-            err_written = f.read().replace(kept_note(program, report), b"", 1)
+            err_written = without_kept_note(f.read(), program, report,
+                                            cases.read_file(os.path.join(work, report + ".bak"), None), where)
         check_report(work, cases.case_file(case, report), screen.count(following), report, where)
     if status != -stop:
         raise AssertionError(f"{where}: ended with {status}, not by the signal")
@@ -157,6 +181,37 @@ def stopped_in_write(program, case, report, following, stop):
         raise AssertionError(f"{where}: standard error is not a beginning of the case's: {err_written!r}")
     shown = screen.count(following)
     return f"{where}: {len(screen)} of {len(expected_out)} bytes shown, {shown} finished, all in {report}"
+
+
+def stopped_in_report_pipe(program, case, report, stop):
+    """The report a named pipe whose reader holds it open and takes nothing: the program waits in a write
+    of it that may never end, and must end by the signal all the same."""
+    where = f"{signal.Signals(stop).name} while writing a report that is a pipe nobody reads"
+    with tempfile.TemporaryDirectory() as work:
+        pipe = os.path.join(work, report)
+        os.mkfifo(pipe)
+        reader = os.open(pipe, os.O_RDONLY | os.O_NONBLOCK)
+        try:
+            fcntl.fcntl(reader, F_SETPIPE_SZ, PIPE_SIZE)
+            answers = os.path.join(work, "answers")
+            with open(answers, "wb") as f:
+                f.write(cases.case_file(case, "input"))
+            with open(answers, "rb") as stdin:
+                child = subprocess.Popen([program], cwd=work, stdin=stdin, stdout=subprocess.DEVNULL,
+                                         stderr=subprocess.DEVNULL)
+            try:
+                wait_until(child, lambda: blocked_writing_report(child.pid), "waited in a write of its report")
+                child.send_signal(stop)
+                status = ended(child, where)
+            finally:
+                if child.poll() is None:
+                    child.kill()
+                    child.wait()
+        finally:
+            os.close(reader)
+    if status != -stop:
+        raise AssertionError(f"{where}: ended with {status}, not by the signal")
+    return f"{where}: ended by the signal"
 
 
 def started_waiting(program, case, work, report, ignored):
@@ -181,8 +236,8 @@ def outputs(program, work, report):
     def read(name):
         with open(os.path.join(work, name), "rb") as f:
             return f.read()
-    err = read("err").replace(kept_note(program, report), b"", 1)
     backup = cases.read_file(os.path.join(work, report + ".bak"), None)
+    err = without_kept_note(read("err"), program, report, backup, "the run")
     return read("out"), err, cases.read_file(os.path.join(work, report), b""), backup
 
 
@@ -240,6 +295,9 @@ def main():
         for stop in STOPS:
             print(stopped_in_write(program, long_case, report, following, stop))
             print(stopped_in_read(program, waiting_case, report, following, stop))
+            # A report that fits the smallest pipe never waits in it.
+            if len(cases.case_file(long_case, report)) > PIPE_SIZE:
+                print(stopped_in_report_pipe(program, long_case, report, stop))
         print(sigint_ignored(program, waiting_case, report))
     except AssertionError as failure:
         print(failure)
