@@ -86,7 +86,7 @@ int Report::look()
     if (held.file != os::no_file) {
         file_ = held.file;
         // Held, the report is this run's: a copy of it left by a run that was killed is no other's.
-        os::remove_file(copy_);
+        remove_copy();
         return 0;
     }
     if (held.error != 0)
@@ -138,7 +138,7 @@ int Report::make()
         if (created.error != 0)
             return created.error;
         file_ = created.file;
-        os::remove_file(copy_);
+        remove_copy();
     }
     // The earlier content is whole on disk at every instant: in the report until NAME.bak holds it all.
     if (int error = keep(); error != 0) {
@@ -151,13 +151,21 @@ int Report::make()
     return uninterrupted([this] { return os::empty_report(file_); });
 }
 
+void Report::remove_copy()
+{
+    // A file of that name that a standard stream goes to or comes from is the user's (answers read from
+    // it, output kept in it), never a copy of this program's.
+    if (os::standard_stream_of(copy_) == 0)
+        os::remove_file(copy_);
+}
+
 void Report::stop_keeping(os::File copy)
 {
     if (os::stop_signal() == 0)
         return;
     if (copy != os::no_file)
         os::close_report(copy);
-    os::remove_file(copy_);
+    remove_copy();
     stop_program();
 }
 
@@ -172,8 +180,10 @@ int Report::keep()
     // A name too long for NAME.bak.tmp is one the system would refuse too.
     if (copy_[0] == '\0')
         return ENAMETOOLONG;
-    // NAME.bak that a standard stream goes to would take the program's output, or its answers.
+    // NAME.bak, or its copy, that a standard stream goes to would take the program's output, or its answers.
     if (int stream = os::standard_stream_of(kept_as_); stream != 0)
+        return stream;
+    if (int stream = os::standard_stream_of(copy_); stream != 0)
         return stream;
     os::Opened copy;
     do {
@@ -181,7 +191,7 @@ int Report::keep()
         stop_keeping(copy.file);
     } while (copy.error == EINTR);
     if (copy.error != 0) {
-        os::remove_file(copy_);
+        remove_copy();
         return copy.error;
     }
     int error = copy_earlier(copy.file, read);
@@ -195,7 +205,7 @@ int Report::keep()
     if (error == 0)
         error = uninterrupted([this] { return os::replace_file(copy_, kept_as_); }, stop_giving_up(os::no_file));
     if (error != 0) {
-        os::remove_file(copy_);
+        remove_copy();
         return error;
     }
     kept_ = true;

@@ -45,6 +45,8 @@ private:
     int keep();
     // Copies the earlier report to `copy`, of which `read` is what its first read gave: 0, or the error.
     int copy_earlier(os::File copy, os::Moved read);
+    // Removes the copy made for NAME.bak, or one left by an earlier run.
+    void remove_copy();
     // Ends the program at a stop signal, if one has come, giving up the copy `copy` under way.
     void stop_keeping(os::File copy);
 

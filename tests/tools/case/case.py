@@ -46,6 +46,8 @@ A case is a directory holding:
                         link-target.txt beside it, whose bytes must not change
               no-new-file  nothing, and the directory made one that takes no new file (read-only), the
                         program run without root's power to override file permissions
+  copy-is     stdin: standard input comes from the file REPORT.bak.tmp, the name of the copy made for
+              REPORT.bak, which holds the case's input and must hold it still afterwards
   bak-is      stderr: standard error goes to the file REPORT.bak (made empty first, as 2> makes it), whose
               bytes are then the case's standard error
   streams-files  present (empty) when each standard stream is a file of its own beside the report: standard
@@ -248,7 +250,10 @@ def bak_problems(case, work, report):
     target = os.path.join(work, report + ".bak")
     setup = bak_setup(case)
     expected = case_file(case, report + ".bak")
-    if os.path.lexists(target + ".tmp"):
+    if read_file(os.path.join(case, "copy-is"), b"").strip():
+        if read_file(target + ".tmp") != case_file(case, "input"):
+            problems.append(f"{report}.bak.tmp, the file of standard input, does not hold the answers still")
+    elif os.path.lexists(target + ".tmp"):
         problems.append(f"{report}.bak.tmp, the copy for {report}.bak, was left")
     if setup in ("symlink", "stale-symlink") and read_file(os.path.join(work, LINK_TARGET)) != LINK_TARGET_BYTES:
         problems.append(f"the file a symbolic link pointed to was written")
@@ -355,6 +360,15 @@ def run(program, case, report, work, timeout=20, emulator=(), limited=None, befo
             raise ValueError(f"{case}: unknown bak-is {bak_is!r}")
         opened = open(os.path.join(work, report + ".bak"), "wb")
         streams["stderr"] = opened
+    copy_is = read_file(os.path.join(case, "copy-is"), b"").decode().strip()
+    if copy_is:
+        if copy_is != "stdin" or report_is:
+            raise ValueError(f"{case}: unknown copy-is {copy_is!r}, or one with report-is")
+        with open(os.path.join(work, report + ".bak.tmp"), "wb") as f:
+            f.write(stdin)
+        opened = open(os.path.join(work, report + ".bak.tmp"), "rb")
+        del streams["input"]
+        streams["stdin"] = opened
     if report_is:
         target = os.path.join(work, report)
         if report_is == "stdin":
