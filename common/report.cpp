@@ -185,6 +185,9 @@ int Report::keep()
         return stream;
     if (int stream = os::standard_stream_of(copy_); stream != 0)
         return stream;
+    // A report that is a link to NAME.bak would go with the older copy that the new one replaces.
+    if (os::last_name_of(kept_as_, file_))
+        return os::error_report_itself;
     os::Opened copy;
     do {
         copy = os::create_copy(copy_, file_);

@@ -103,6 +103,9 @@ inline constexpr int error_removed = -2;
 inline constexpr int error_standard_output = -3;
 inline constexpr int error_standard_error = -4;
 inline constexpr int error_standard_input = -5;
+// NAME.bak that is the report itself (the report a link to it): the copy put in its place would take the
+// report away.
+inline constexpr int error_report_itself = -6;
 
 // A report just created: `file`, or no_file and `error`.
 struct Opened {
@@ -171,6 +174,11 @@ int sync_file(File file);
 // tried again for about a second (error_open_elsewhere). The folder's new entry reaches the disk. 0, or the
 // error, `from` then left as it was (but for an error of that last step, met once `to` is `from`).
 int replace_file(const char* from, const char* to);
+
+// Tells whether `name` in the current directory is the last name of the file `file` is open on (a link
+// under `name` is a name of its own, not followed): putting another file in its place would take the file
+// away with everything written to it.
+bool last_name_of(const char* name, File file);
 
 // Removes the file `name` from the current directory; 0 where it is gone, or there was none.
 int remove_file(const char* name);

@@ -313,6 +313,15 @@ int replace_file(const char* from, const char* to)
     return error;
 }
 
+bool last_name_of(const char* name, File file)
+{
+    struct stat named;
+    struct stat open;
+    // A link under `name` is a name of its own, which a rename replaces: not followed.
+    return ::lstat(name, &named) == 0 && ::fstat(file.native(), &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino && open.st_nlink == 1;
+}
+
 int remove_file(const char* name)
 {
     return ::unlink(name) == 0 || errno == ENOENT ? 0 : last_error();

@@ -554,6 +554,22 @@ int standard_stream_of(const char* name)
     return found;
 }
 
+bool last_name_of(const char* name, File file)
+{
+    // A link under `name` is a name of its own, which a move replaces: not followed.
+    HANDLE named = CreateFileA(name, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                               nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    FILE_STANDARD_INFO standard;
+    bool last = same_file(named, handle_of(file)) == 1 &&
+                GetFileInformationByHandleEx(named, FileStandardInfo, &standard, sizeof standard) &&
+                standard.NumberOfLinks == 1;
+    CloseHandle(named);
+    return last;
+}
+
 int check_report_folder()
 {
     // Windows tells whether a folder takes a new file only by making one: a file of this process's own,

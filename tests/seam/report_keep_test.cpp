@@ -239,6 +239,53 @@ TEST_F(Keep, WhatStandsInPlaceIsReplacedNotFollowed)
     EXPECT_EQ(os::close_report(held.file), 0);
 }
 
+// NAME.bak is the report's last name where the report is a link to it, and only there: the copy put in
+// its place would take the report away; a hard link to the report, or a file of its own, is no such name.
+TEST_F(Keep, NameBakIsTheReportsLastNameOnlyWhereTheReportLinksToIt)
+{
+    struct Place {
+        const char* what;
+        void (*make)();
+        bool last;
+    };
+    const Place places[] = {
+        {"the report a symbolic link to NAME.bak",
+         [] {
+             make_file(kept, "the earlier report");
+             ASSERT_EQ(::symlink(kept, report), 0);
+         },
+         true},
+        {"NAME.bak a hard link to the report",
+         [] {
+             make_file(report, "the earlier report");
+             ASSERT_EQ(::link(report, kept), 0);
+         },
+         false},
+        {"NAME.bak a symbolic link to the report",
+         [] {
+             make_file(report, "the earlier report");
+             ASSERT_EQ(::symlink(report, kept), 0);
+         },
+         false},
+        {"NAME.bak a file of its own",
+         [] {
+             make_file(report, "the earlier report");
+             make_file(kept, "an older copy");
+         },
+         false},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        place.make();
+        os::Opened held = os::hold_report(report);
+        ASSERT_EQ(held.error, 0);
+        EXPECT_EQ(os::last_name_of(kept, held.file), place.last);
+        EXPECT_EQ(os::close_report(held.file), 0);
+        ::unlink(report);
+        ::unlink(kept);
+    }
+}
+
 // Started without standard error, where /dev/null could not be held open in its place (start_up not
 // called here), neither the report nor its copy takes descriptor 2: the warnings would land in it.
 TEST_F(Keep, NeitherReportNorCopyTakesAStandardDescriptor)

@@ -354,6 +354,12 @@ Opened hold_report(const char* name)
     return {fake::new_report(name), 0};
 }
 
+// A file here has one name, and no link stands for another.
+bool last_name_of(const char* name, File file)
+{
+    return fake::name_of(file) == name;
+}
+
 int standard_stream_of(const char*)
 {
     return machine.standard_report;

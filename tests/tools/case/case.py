@@ -44,6 +44,8 @@ A case is a directory holding:
               stale     no REPORT.bak, but a REPORT.bak.tmp holding a copy left by a run that was killed
               stale-symlink  no REPORT.bak, but a REPORT.bak.tmp that is a symbolic link to the file
                         link-target.txt beside it, whose bytes must not change
+              report-links-here  a file with the bytes of `bak-existing`, and the report (no `setup`) a
+                        symbolic link to it
               no-new-file  nothing, and the directory made one that takes no new file (read-only), the
                         program run without root's power to override file permissions
   copy-is     stdin: standard input comes from the file REPORT.bak.tmp, the name of the copy made for
@@ -234,6 +236,10 @@ def prepare_bak(case, work, report):
     elif setup == "stale":
         with open(target + ".tmp", "wb") as f:
             f.write(STALE_COPY)
+    elif setup == "report-links-here":
+        with open(target, "wb") as f:
+            f.write(case_file(case, "bak-existing", b""))
+        os.symlink(report + ".bak", os.path.join(work, report))
     elif setup == "no-new-file":
         os.chmod(work, 0o555)
         if os.geteuid() == 0:
@@ -277,6 +283,8 @@ def bak_problems(case, work, report):
         "symlink": lambda: os.path.islink(target),
         "hardlink": lambda: os.path.samefile(target, os.path.join(work, report)),
         "fifo": lambda: stat.S_ISFIFO(os.lstat(target).st_mode),
+        "report-links-here": lambda: read_file(target) == case_file(case, "bak-existing", b"") and
+        os.path.islink(os.path.join(work, report)),
     }[setup]
     if not left_as_it_was():
         problems.append(f"{report}.bak was made or changed, and the case expects none" if not setup else
