@@ -109,9 +109,15 @@ void expect_stopped(const Outcome& stopped, const Outcome& whole, int stop, bool
     ASSERT_TRUE(stopped.report);
     ASSERT_TRUE(whole.report);
     std::size_t shown = tested_program().results_shown(stopped.out);
+    // A copy under way is given up, its file removed, wherever the stop came.
+    EXPECT_FALSE(fake::file(std::string(tested_program().report) + ".bak.tmp"));
     if (*stopped.report == earlier_report) {
-        // Not made yet: no result is shown before its row is made.
+        // Not made yet: no result is shown before its row is made; NAME.bak, where the stop came once it was
+        // put in place, holds the earlier report whole.
         EXPECT_EQ(shown, 0u);
+        if (stopped.backup) {
+            EXPECT_EQ(*stopped.backup, std::string(earlier_report));
+        }
         return;
     }
     // A beginning of the whole run's report, its header and whole rows, a row for each result shown.
