@@ -242,6 +242,7 @@ int Report::copy_earlier(os::File copy, os::Moved read)
 
 Report::~Report()
 {
+    // Closed, or unbound at a stop signal, which closed the report and ends the program.
     if (rows_ == &refused || !report_bound())
         return;
     if (file_ != os::no_file)
@@ -251,8 +252,7 @@ Report::~Report()
 
 void Report::close()
 {
-    // A report unbound before its end was closed at a stop signal, which ends the program.
-    if (rows_ == &refused || !report_bound())
+    if (rows_ == &refused)
         return;
     // A failure told during the run, before the closing lines; one met from here on is told once, now.
     int told = told_ != 0 ? told_ : rows_->error();

@@ -204,18 +204,19 @@ bool TextSource::receive()
             }
             return true;
         }
-        // Once a stop has come, a reader with no stop to act on ends, as the input can no longer be read.
         int error = got.error;
-        if (error == EINTR && os::stop_signal() == 0)
-            continue;
         // A descriptor left non-blocking by whoever started the program has simply nothing yet.
         if (error == EAGAIN) {
             if (hooks_.before_wait)
                 hooks_.before_wait();
             error = os::wait_for_input();
-            if (error == 0 || (error == EINTR && os::stop_signal() == 0))
+            if (error == 0)
                 continue;
         }
+        // An interruption is tried again, a stop that came acted on first; a reader with no stop to act on
+        // ends at one, as the input can no longer be read.
+        if (error == EINTR && (os::stop_signal() == 0 || hooks_.stopped))
+            continue;
         // Input that cannot be read any further ends like an ordinary end of file, but not silently.
         ended_ = true;
         error_ = error;

@@ -73,6 +73,13 @@ TEST(Report, LeftWithoutCloseWritesNothingMoreAndLetsItsFileGo)
     EXPECT_EQ(fake::file("report.txt"), "\r\nfirst");
     EXPECT_EQ(fake::calls(Call::close_report), 1u);
     {
+        // Never made, it has no file to let go.
+        Report unmade{"unmade.txt"};
+        unmade << "\nunfinished";
+    }
+    EXPECT_EQ(fake::file("unmade.txt"), std::nullopt);
+    EXPECT_EQ(fake::calls(Call::close_report), 1u);
+    {
         Report next{"next.txt"};
         next << "\nrow";
         next.end_row();

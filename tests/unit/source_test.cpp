@@ -180,6 +180,25 @@ TEST(BareInput, ReadsTypedLinesAndWaitsWithNoHooks)
     EXPECT_EQ(fake::calls(fake::Call::wait_for_input), 1u);
 }
 
+// A reader with no hook to act on a stop signal ends at one, its read or its wait interrupted, told as an
+// error that ended the input, rather than trying again without end (each call fails at once after a stop).
+TEST(BareInput, EndsAtAStopWithNoHookToActOnIt)
+{
+    for (fake::Call call : {fake::Call::read_input, fake::Call::wait_for_input}) {
+        SCOPED_TRACE(fake::name_of(call));
+        fake::start("12\n", fake::Delivery::line_at_a_time);
+        if (call == fake::Call::wait_for_input)
+            fake::inject({fake::Call::read_input, 1, EAGAIN});
+        fake::inject_stop({call, 1, 2});
+        Input input;
+        input.start();
+        integer value = 0;
+        EXPECT_EQ(input.read(value), Read::ended);
+        EXPECT_EQ(input.take_error(), EINTR);
+        EXPECT_EQ(value, 0);
+    }
+}
+
 }  // namespace
 
 // The console input as its byte order mark tells: a UTF-8 mark taken off, UTF-16 of either order read as

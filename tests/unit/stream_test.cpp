@@ -101,6 +101,20 @@ TEST_F(OutputTest, InterruptedPartialAndNotReadyWritesLoseNothing)
     }
 }
 
+// A stream with no stop of its own to act on (a report to a pipe, which may never take the rest) gives its
+// write-out up at a stop signal, its write interrupted, rather than trying again without end.
+TEST_F(OutputTest, StreamWithNoStopToActOnGivesItsWriteOutUpAtOne)
+{
+    char buffer[64];
+    Output out{os::standard_output, "a pipe", false, buffer, sizeof buffer, [] {}};
+    out << "rows";
+    fake::inject_stop({Call::write, fake::calls(Call::write) + 1, SIGTERM});
+    out.write_out();
+    EXPECT_TRUE(out.failed());
+    EXPECT_EQ(out.error(), EINTR);
+    EXPECT_EQ(fake::written(os::standard_output), "");
+}
+
 // A stop signal ends the program at the console's next write-out, or at the write or wait of it that the
 // stop interrupts, with nothing more of it written; a write or wait of the report that it interrupts goes
 // on, and the rows made are written whole. Stopped at each write in turn, and at the wait after each.
