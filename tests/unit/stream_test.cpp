@@ -105,8 +105,9 @@ TEST_F(OutputTest, InterruptedPartialAndNotReadyWritesLoseNothing)
 // write-out up at a stop signal, its write interrupted, rather than trying again without end.
 TEST_F(OutputTest, StreamWithNoStopToActOnGivesItsWriteOutUpAtOne)
 {
-    char buffer[64];
-    Output out{os::standard_output, "a pipe", false, buffer, sizeof buffer, [] {}};
+    // Made as the programs' own streams are, when the program is loaded.
+    static char buffer[64];
+    constinit static Output out{os::standard_output, "a pipe", false, buffer, sizeof buffer, [] {}};
     out << "rows";
     fake::inject_stop({Call::write, fake::calls(Call::write) + 1, SIGTERM});
     out.write_out();
