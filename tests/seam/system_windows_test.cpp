@@ -115,6 +115,23 @@ TEST_F(Windows, ReportIsMadeWholeAndReadAtAnOffset)
     EXPECT_EQ(contents(report), "Lee");
 }
 
+// A name is the last name of the file held under it until a hard link gives the file another; a missing
+// name, or another file's, is none of its names.
+TEST_F(Windows, LastNameOfAReportUntilAHardLinkGivesItAnother)
+{
+    make_file(report, "Old, Row\t4\r\n");
+    make_file(kept, "an older copy");
+    os::Opened held = os::hold_report(report);
+    ASSERT_EQ(held.error, 0);
+    EXPECT_TRUE(os::last_name_of(report, held.file));
+    EXPECT_FALSE(os::last_name_of(kept, held.file));
+    EXPECT_FALSE(os::last_name_of("missing.txt", held.file));
+    ASSERT_TRUE(CreateHardLinkA("second name.txt", report, nullptr));
+    EXPECT_FALSE(os::last_name_of(report, held.file));
+    EXPECT_EQ(os::close_report(held.file), 0);
+    fs::remove("second name.txt");
+}
+
 // A report that its rights let be written but not read is refused, and left as it is: what it holds
 // could not be kept.
 TEST_F(Windows, ReportThatMayNotBeReadIsRefused)
