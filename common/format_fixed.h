@@ -2,7 +2,7 @@
 
 #include "types.h"
 
-// Kept because it saves 7.5 % of Ketralis's instructions and 7.0 % of Corvalin's on the bench, beside std::to_chars.
+// Kept beside std::to_chars for what it saves on the bench sessions (bench/HISTORY.md).
 
 // Writes `value`, if its magnitude lies from 10^-4 up to but not including 10^6 and does not round to 10^6,
 // in the general format with six significant digits at `at`, exactly as std::to_chars does, and returns

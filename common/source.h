@@ -49,12 +49,12 @@ public:
 
     // Consumes whitespace up to the next answer, waiting for more input as long as only whitespace has
     // come; forgets the answer before. Returns false when the input ends first. Inline, as find_answer()
-    // is: calls to the two would cost about 16 instructions more an answer (callgrind, the bench sessions).
+    // is: two calls an answer would cost more than the work they do (bench/HISTORY.md).
     bool skip_whitespace()
     {
         forget_answer();
-        // Most often a line feed alone ends the answer before: a branch of its own saves about 8
-        // instructions an answer.
+        // Most often a line feed alone ends the answer before: a branch of its own, cheaper than the
+        // general skip (bench/HISTORY.md).
         if (buffer_[next_] == '\n' && static_cast<unsigned char>(buffer_[next_ + 1]) > ' ') {
             ++lines_;
             ++next_;
@@ -179,7 +179,8 @@ private:
         return at;
     }
     // Where the answer from `at` on ends: at the next whitespace, or at filled_. The bytes are looked at
-    // eight at a time (three fewer instructions a byte): end_mark and the padding after it end any run.
+    // eight at a time, fewer instructions a byte than one at a time: end_mark and the padding after it end
+    // any run.
     std::size_t answer_end(std::size_t at) const noexcept
     {
         for (;;) {

@@ -38,7 +38,7 @@ public:
     void put(const char* bytes, std::size_t size)
     {
         // Inline, since nearly every write is a short text to the console that fits the buffer as it is: a
-        // call would cost 15 to 20 instructions more a write (callgrind, on the bench sessions).
+        // call would cost more than the copy (bench/HISTORY.md).
         if (size == 0)
             return;  // an empty text may have no characters at all, not even a valid address
         // The count is stored before the copy, which as bytes might be anything, so that it need not be
