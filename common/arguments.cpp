@@ -81,7 +81,7 @@ Start usage_error(const Usage& usage, std::string_view argument)
 
 }  // namespace
 
-Start take_arguments(int argc, const char* const argv[], const Usage& usage, const Release& release)
+Start parse_arguments(int argc, const char* const argv[], const Usage& usage, const Release& release)
 {
     std::string_view option;
     bool options_ended = false;

@@ -29,4 +29,4 @@ struct Start {
 // -h or --help writes `usage.text` and the shared options and exit statuses, a lone --version the name,
 // the package and its version, to standard output, and the program ends with status 0, or 1 when
 // standard output cannot be written. Anything else: one line of usage error on standard error, status 2.
-Start take_arguments(int argc, const char* const argv[], const Usage& usage, const Release& release);
+Start parse_arguments(int argc, const char* const argv[], const Usage& usage, const Release& release);

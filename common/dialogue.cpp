@@ -3,7 +3,7 @@
 #include "format.h"
 #include "notes.h"
 #include "parse.h"
-#include "shown.h"
+#include "escape.h"
 #include "system.h"
 #include "utf8.h"
 #include "warnings.h"
@@ -69,7 +69,7 @@ void tell_character_read_as(Input& input, char answer, std::string_view after)
 {
     // The character as a note shows an answer's bytes: one byte of a longer UTF-8 character escaped.
     char value[most_shown_per_byte];
-    tell_read_as(input, {value, show_bytes({&answer, 1}, value)}, after);
+    tell_read_as(input, {value, escape_for_terminal({&answer, 1}, value)}, after);
 }
 
 // Tells whether `word` is a number as the programs read a real, whole.

@@ -4,7 +4,7 @@
 #include <charconv>   // std::to_chars
 #include <cstring>    // std::memcpy
 
-#include "shown.h"
+#include "escape.h"
 #include "utf8.h"
 #include "warnings.h"
 
@@ -43,7 +43,7 @@ public:
         if (answer.size() > answer_bytes_shown)
             answer = answer.substr(0, utf8_cut(answer.substr(0, answer_bytes_shown), answer.substr(answer_bytes_shown)));
         text("'");
-        at_ += show_bytes(answer, at_);
+        at_ += escape_for_terminal(answer, at_);
         return text("'");
     }
     // Ends the line and tells it.

@@ -5,7 +5,7 @@
 // end of input inside a student, and a limit of the dialogue that an answer reached. Each is one line
 // "PROGRAM: line N: ...", N the line of input the answer began on, or "PROGRAM: ..." for a line 0, which
 // names none; the dialogue decides when one is told. An answer is shown as its first answer_bytes_shown
-// bytes at most, less a UTF-8 character that the cut would split, by show_bytes().
+// bytes at most, less a UTF-8 character that the cut would split, by escape_for_terminal().
 
 #include <cstddef>
 #include <string_view>

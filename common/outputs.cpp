@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "buffer_size.h"
-#include "error_words.h"
+#include "error_text.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void tell_failures()
 {
     for (Output* stream : {&console, &report}) {
         if (int error = stream->take_failure(); error != 0) {
-            start_warning_line() << name << ": cannot write " << stream->name() << ": " << error_words(error) << "\n";
+            start_warning_line() << name << ": cannot write " << stream->name() << ": " << error_text(error) << "\n";
             errors.write_out();
             any_write_failed = true;
         }

@@ -8,7 +8,7 @@
 
 #include "buffer_size.h"
 #include "parse.h"
-#include "shown.h"
+#include "escape.h"
 #include "utf16.h"
 
 // What the reader tells whoever uses it, each when it happens: that it is about to wait for input that

@@ -2,9 +2,9 @@
 
 #include <cstring>  // std::memcpy
 
-#include "error_words.h"
+#include "error_text.h"
 #include "outputs.h"
-#include "shown.h"
+#include "escape.h"
 #include "utf8.h"
 
 namespace {
@@ -48,7 +48,7 @@ void warn_with_shown(std::initializer_list<std::string_view> before, std::string
     while (!given.empty()) {
         std::size_t size = given.size() <= piece ? given.size() : utf8_cut(given.substr(0, piece), given.substr(piece));
         char shown[most_shown_per_byte * piece];
-        line << std::string_view(shown, show_bytes(given.substr(0, size), shown));
+        line << std::string_view(shown, escape_for_terminal(given.substr(0, size), shown));
         given.remove_prefix(size);
     }
     for (std::string_view part : after)
@@ -76,7 +76,7 @@ std::string_view warning_name() noexcept
 void warn_failure(const char* doing, const char* name, int error)
 {
     any_failure = true;
-    warn({"cannot ", doing, " ", name, ": ", error_words(error)});
+    warn({"cannot ", doing, " ", name, ": ", error_text(error)});
 }
 
 void warn_removed(const char* name)
@@ -88,7 +88,7 @@ void warn_removed(const char* name)
 void warn_report_not_made(const char* name, int error)
 {
     report_not_made = true;
-    warn({"cannot create ", name, ": ", error_words(error)});
+    warn({"cannot create ", name, ": ", error_text(error)});
 }
 
 void tell_made_after_all(const char* name)
@@ -99,21 +99,21 @@ void tell_made_after_all(const char* name)
 
 void tell_not_written_whole(const char* name, int error)
 {
-    warn({name, " was not written whole: ", error_words(error)});
+    warn({name, " was not written whole: ", error_text(error)});
 }
 
 void tell_not_written(const char* name, bool not_kept, int error)
 {
     if (not_kept)
-        warn({name, " was not written: the earlier one could not be kept as ", name, ".bak: ", error_words(error)});
+        warn({name, " was not written: the earlier one could not be kept as ", name, ".bak: ", error_text(error)});
     else
-        warn({name, " was not written: ", error_words(error)});
+        warn({name, " was not written: ", error_text(error)});
 }
 
 void warn_not_kept(const char* name, int error)
 {
     any_failure = true;
-    warn({"cannot keep the earlier ", name, " as ", name, ".bak: ", error_words(error)});
+    warn({"cannot keep the earlier ", name, " as ", name, ".bak: ", error_text(error)});
 }
 
 void tell_kept(const char* name)

@@ -16,7 +16,7 @@ void start_warnings();
 // are terminals, it starts on a line of its own if the console's last line has not been ended.
 void warn(std::initializer_list<std::string_view> parts);
 
-// Writes one warning as warn() does, of the parts `before`, the bytes `given` shown as show_bytes shows
+// Writes one warning as warn() does, of the parts `before`, the bytes `given` shown as escape_for_terminal shows
 // them (however many there are), and the parts `after`.
 void warn_with_shown(std::initializer_list<std::string_view> before, std::string_view given,
                      std::initializer_list<std::string_view> after);

@@ -10,7 +10,7 @@
 int run(int argc, char* argv[])
 {
     start_console("corvalin");
-    if (Start start = take_arguments(argc, argv, corvalin_usage, program_release); !start.go_on)
+    if (Start start = parse_arguments(argc, argv, corvalin_usage, program_release); !start.go_on)
         return start.status;
     write_opening(corvalin_banner);
     compute();

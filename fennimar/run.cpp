@@ -21,7 +21,7 @@ int run(int argc, char* argv[])
     integer nCtr = 0;
 
     start_console("fennimar");
-    if (Start start = take_arguments(argc, argv, fennimar_usage, program_release); !start.go_on)
+    if (Start start = parse_arguments(argc, argv, fennimar_usage, program_release); !start.go_on)
         return start.status;
     header();
 

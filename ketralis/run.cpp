@@ -10,7 +10,7 @@
 int run(int argc, char* argv[])
 {
     start_console("ketralis");
-    if (Start start = take_arguments(argc, argv, ketralis_usage, program_release); !start.go_on)
+    if (Start start = parse_arguments(argc, argv, ketralis_usage, program_release); !start.go_on)
         return start.status;
     write_opening(ketralis_banner);
     compute();

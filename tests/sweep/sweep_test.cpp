@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "error_words.h"
+#include "error_text.h"
 #include "fake_system.h"
 #include "programs.h"
 
@@ -247,7 +247,7 @@ protected:
     std::string warning(const char* doing, const char* name, int error) const
     {
         return std::string(tested_program().name) + ": cannot " + doing + " " + name + ": " +
-               error_words(error) + "\n";
+               error_text(error) + "\n";
     }
 
     std::string input_;
@@ -264,7 +264,7 @@ TEST_P(Sweep, EveryCallFailedInTurn)
         // One call past the last, too: a fault that is never met must change nothing either.
         for (std::size_t nth = 1; nth <= calls_swept(call, counts_) + 1; ++nth) {
             for (int error : errors_of(call)) {
-                const char* what = error == fake::one_byte ? "one byte / not ready" : error_words(error);
+                const char* what = error == fake::one_byte ? "one byte / not ready" : error_text(error);
                 SCOPED_TRACE(testing::Message() << fake::name_of(call) << " call " << nth << ": " << what);
                 Outcome faulty = run(input_, GetParam(), faults_for(call, nth, error));
                 ++runs;
@@ -289,7 +289,7 @@ TEST_P(Sweep, EveryCallFailedInTurn)
                     EXPECT_EQ(faulty.kept, std::nullopt);
                     expect_warning(faulty, clean_,
                                    std::string(tested_program().name) + ": cannot keep the earlier " + report +
-                                       " as " + kept_name() + ": " + error_words(error) + "\n",
+                                       " as " + kept_name() + ": " + error_text(error) + "\n",
                                    false);
                 } else if ((call == Call::read_input || call == Call::wait_for_input) && nth > dialogue_reads_) {
                     // Met only where the answers left unread are looked for, once the dialogue has ended:

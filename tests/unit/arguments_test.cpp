@@ -77,7 +77,7 @@ struct Outcome {
     std::string err;
 };
 
-// Runs take_arguments on `arguments` (after the program's own name) with standard output and standard
+// Runs parse_arguments on `arguments` (after the program's own name) with standard output and standard
 // error caught in memory, and `fault` made to happen if one is given.
 Outcome run(const std::vector<const char*>& arguments, const Usage& usage = tester_usage,
             std::optional<fake::Fault> fault = std::nullopt)
@@ -90,7 +90,7 @@ Outcome run(const std::vector<const char*>& arguments, const Usage& usage = test
     if (fault)
         fake::inject(*fault);
     start_console("tester");
-    Start start = take_arguments(static_cast<int>(argv.size()) - 1, argv.data(), usage, {"Tested package", "9.8.7"});
+    Start start = parse_arguments(static_cast<int>(argv.size()) - 1, argv.data(), usage, {"Tested package", "9.8.7"});
     return {start, fake::written(os::standard_output), fake::written(os::standard_error)};
 }
 
@@ -207,7 +207,7 @@ TEST(Arguments, ThePlatformsOwnHelpOptionGivesTheSameHelp)
         fake::start("");
         fake::set_native_help_option(c.native);
         start_console("tester");
-        Start start = take_arguments(static_cast<int>(argv.size()), argv.data(), tester_usage, {"Tested package", "9.8.7"});
+        Start start = parse_arguments(static_cast<int>(argv.size()), argv.data(), tester_usage, {"Tested package", "9.8.7"});
         EXPECT_FALSE(start.go_on);
         EXPECT_EQ(start.status, c.status);
         EXPECT_EQ(fake::written(os::standard_output), c.out ? std::string(c.out) : help);

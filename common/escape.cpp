@@ -1,4 +1,4 @@
-#include "shown.h"
+#include "escape.h"
 
 #include "utf8.h"
 
@@ -13,7 +13,7 @@ bool is_unsafe(char32_t code)
 
 }  // namespace
 
-std::size_t show_bytes(std::string_view text, char* out) noexcept
+std::size_t escape_for_terminal(std::string_view text, char* out) noexcept
 {
     std::size_t size = 0;
     for (std::size_t at = 0; at < text.size();) {

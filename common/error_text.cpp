@@ -1,4 +1,4 @@
-#include "error_words.h"
+#include "error_text.h"
 
 #include <cerrno>
 #include <charconv>  // std::to_chars
@@ -52,7 +52,7 @@ constexpr Words table[] = {
 
 }  // namespace
 
-const char* error_words(int error) noexcept
+const char* error_text(int error) noexcept
 {
     for (const Words& entry : table) {
         if (entry.error == error)

@@ -5,4 +5,4 @@
 
 // The words for `error`: an errno value from <cerrno>, or one of the programs' own (os::error_open_elsewhere,
 // os::error_removed). An error no program expects is told by its number.
-const char* error_words(int error) noexcept;
+const char* error_text(int error) noexcept;

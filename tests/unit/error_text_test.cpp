@@ -1,7 +1,7 @@
 // The warnings give each error in the project's own words, the words of the golden files, which are the
 // same for every platform and C library.
 
-#include "error_words.h"
+#include "error_text.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -40,10 +40,10 @@ const Words cases[] = {
     {-9, "Unknown error -9"},
 };
 
-TEST(ErrorWords, AreTheWordsOfTheGoldenFiles)
+TEST(ErrorText, AreTheWordsOfTheGoldenFiles)
 {
     for (const Words& c : cases)
-        EXPECT_EQ(std::string(error_words(c.error)), c.words) << "error " << c.error;
+        EXPECT_EQ(std::string(error_text(c.error)), c.words) << "error " << c.error;
 }
 
 }  // namespace
