@@ -17,60 +17,6 @@ namespace {
 const Usage tester_usage{"tester", "Usage: tester [-h | --help | --version]\nA program under test.\n",
                          "  tester: line 9: a limit of the tester reached\n"};
 const std::string usage_line = "; usage: tester [-h | --help | --version]\n";
-const std::string help_text = "Usage: tester [-h | --help | --version]\nA program under test.\n"
-                              "\n"
-                              "  -h, --help  show this help and exit (on Windows, /? as well)\n"
-                              "  --version   show the version and exit\n"
-                              "  --          end the options\n"
-                              "\n"
-                              "Answers are read from standard input, typed or from a file, one word or\n"
-                              "number at a time, separated by white space: an answer is one word (Mary-Ann,\n"
-                              "van-der-Berg), and a number takes a point, not a comma (3.7; 3,7 is read as\n"
-                              "3). A number ends at the first character that cannot belong to it, which\n"
-                              "begins the next answer. An answer that is not a number where one is asked is\n"
-                              "not taken: the rest of its line is dropped and the question is asked again.\n"
-                              "A NUL byte ends a word, as the end of its field does. Save an answer file as\n"
-                              "UTF-8 text.\n"
-                              "\n"
-                              "Standard error tells each answer not taken and each taken otherwise than\n"
-                              "typed: a number that ends before its answer does, that was read as octal or\n"
-                              "hexadecimal or wrapped to 16 bits, a real beyond single precision held at its\n"
-                              "largest value, or one too small read as 0; a word cut. It tells an answer\n"
-                              "taken from a line that an earlier answer came from, the first word that is\n"
-                              "not UTF-8 text, a word beginning with =, +, - or @ that a spreadsheet may\n"
-                              "read as a formula, a limit reached, the input ending inside a student or\n"
-                              "record, and answers left unread when the run ends. With the answers from a\n"
-                              "file or a pipe, each note names the line the answer began on; at a terminal\n"
-                              "it comes right after the typed line, or after the question that took the\n"
-                              "answer. An answer is shown up to the next white space, at most 40 bytes:\n"
-                              "printable ASCII and UTF-8 from U+00A0 on as they are (but for line separators\n"
-                              "and direction controls), every other byte as \\xHH. For example:\n"
-                              "  tester: line 3: 'three' is not a number\n"
-                              "  tester: line 7: '8O' read as 8\n"
-                              "  tester: line 5: 'Ann' and the rest of this line go to the next questions\n"
-                              "  tester: line 9: 'Bob' and what follows not read: the run had ended\n"
-                              "  tester: line 9: a limit of the tester reached\n"
-                              "Input that starts with a byte order mark is read without it, and input in\n"
-                              "UTF-16 (either byte order, as the mark tells) as its UTF-8.\n"
-                              "\n"
-                              "A report that cannot be made is told before the first question, and tried\n"
-                              "again with the first row. One that standard output or standard error goes\n"
-                              "to, or standard input comes from, is refused. An earlier report that cannot\n"
-                              "be kept as its .bak stays as it was, and the run writes no report. When\n"
-                              "standard error is a terminal, a report not written, or not whole, is told\n"
-                              "again after the closing lines.\n"
-                              "\n"
-                              "To end the input while typing, press Ctrl-D at the start of a line (on a\n"
-                              "Windows console, Ctrl-Z and then Enter): the dialogue ends as at the end of\n"
-                              "an answer file, and every result already complete is kept.\n"
-                              "\n"
-                              "Exit status: 0 if all went well; 1 if the report could not be made (nor made\n"
-                              "after all) or written, the earlier report could not be kept, standard output\n"
-                              "could not be written, or standard input could not be read (a warning on\n"
-                              "standard error names it); 2 for a bad argument. SIGINT, SIGTERM and SIGHUP\n"
-                              "(on Windows Ctrl-C, Ctrl-Break and closing the window) stop the program at\n"
-                              "once, with every finished row in the report, and it ends by that signal.\n";
-
 struct Outcome {
     Start start;
     std::string out;
@@ -106,15 +52,53 @@ TEST(Arguments, WithoutArgumentsTheDialogueGoesOnAndNothingIsWritten)
     }
 }
 
+// The help is put together from the program's own text, what all programs share with the program's name in
+// each of its examples, and the program's own notes after those examples. Each program's whole help is
+// checked byte for byte by its option-help case; this is how the parts are put together.
+TEST(Arguments, HelpIsTheProgramsTextThenTheSharedPartWithItsNameAndNotes)
+{
+    const std::string help = run({"--help"}).out;
+    EXPECT_EQ(help.rfind(tester_usage.text, 0), 0u) << help;
+    EXPECT_NE(help.find("  -h, --help  show this help and exit"), std::string::npos);
+    // The shared examples name the program, and its own note follows the last of them.
+    const char* const examples[] = {
+        "  tester: line 3: 'three' is not a number\n",
+        "  tester: line 7: '8O' read as 8\n",
+        "  tester: line 5: 'Ann' and the rest of this line go to the next questions\n",
+        "  tester: line 9: 'Bob' and what follows not read: the run had ended\n",
+        "  tester: line 9: a limit of the tester reached\n",
+    };
+    std::size_t at = 0;
+    for (const char* example : examples) {
+        SCOPED_TRACE(example);
+        std::size_t found = help.find(example, at);
+        ASSERT_NE(found, std::string::npos);
+        at = found + 1;
+    }
+    EXPECT_EQ(help.find("  tester: line 9: a limit of the tester reached\n", at), std::string::npos);  // once
+    const std::string end = "once, with every finished row in the report, and it ends by that signal.\n";
+    ASSERT_GE(help.size(), end.size());
+    EXPECT_EQ(help.substr(help.size() - end.size()), end);
+    // Without notes of its own, the examples run straight on to the shared part's end.
+    const Usage plain{"plain", "Usage: plain [-h | --help | --version]\n"};
+    const std::string plain_help = run({"--help"}, plain).out;
+    EXPECT_NE(plain_help.find("  plain: line 9: 'Bob' and what follows not read: the run had ended\n"
+                              "Input that starts with a byte order mark"),
+              std::string::npos)
+        << plain_help;
+    EXPECT_EQ(plain_help.find("tester"), std::string::npos);
+}
+
 TEST(Arguments, HelpAndVersionAnswerOnStandardOutputAndEnd)
 {
+    const std::string help = run({"--help"}).out;
     struct Case {
         const char* option;
         std::string out;
     };
     const Case cases[] = {
-        {"--help", help_text},
-        {"-h", help_text},
+        {"--help", help},
+        {"-h", help},
         {"--version", "tester (Tested package) 9.8.7\n"},
     };
     for (const Case& c : cases) {
