@@ -73,8 +73,7 @@ void compute()
             ++count;
             total = held(total + grade);
         }
-        // Told here rather than where the loop breaks, which cost every grade's read about 5 instructions
-        // more (callgrind, the bench sessions).
+        // Told here rather than where the loop breaks, which would cost every grade's read a test more.
         if (ended)
             tell_ended_at(begun, "assignment", loopcnt, count, "grade", "grades");
         // The answers after the last grade a student can have go to the questions after it.
