@@ -1,8 +1,8 @@
 #include "arguments.h"
 
 #include "console.h"
+#include "standard_error.h"
 #include "system.h"
-#include "warnings.h"
 
 namespace {
 
@@ -73,9 +73,8 @@ Start usage_error(const Usage& usage, std::string_view argument)
 {
     // The argument's bytes are shown as a note shows an answer, but whole: a terminal could take raw
     // control bytes for commands of its own.
-    warn_with_shown({"unexpected argument '"}, argument,
-                    {"'; usage: ", usage.name, " [", short_help_option, " | ", help_option, " | ", version_option,
-                     "]"});
+    warn({"unexpected argument '", shown(argument), "'; usage: ", usage.name, " [", short_help_option, " | ",
+          help_option, " | ", version_option, "]"});
     return {false, 2};
 }
 

@@ -1,7 +1,7 @@
 #include "console.h"
 
+#include "standard_error.h"
 #include "system.h"
-#include "warnings.h"
 #include "window.h"
 
 Input console_input;
@@ -18,8 +18,8 @@ void mark_line_ended()
 void start_console(const char* name)
 {
     os::start_up();
-    start_outputs(name);
-    start_warnings();
+    start_outputs();
+    start_standard_error(name);
     // What the program has written goes out before it waits for an answer; a stop signal gives up the
     // wait.
     console_input.start({flush_output, mark_line_ended, stop_program});

@@ -3,8 +3,9 @@
 #include <cerrno>
 #include <cstring>      // std::strlen, std::memcpy
 
+#include "error_text.h"
 #include "outputs.h"
-#include "warnings.h"
+#include "standard_error.h"
 
 namespace {
 
@@ -63,14 +64,14 @@ Report::Report(const char* file_name) : name_(file_name), rows_(&refused)
     // A name a user who finds it left behind reads as the unfinished NAME.bak.
     join(copy_, file_name, ".bak.tmp");
     // A second report while one is open would share its buffer: it is one the program cannot make.
-    if (report_bound()) {
-        warn_failure("create", file_name, EMFILE);
+    if (is_report_bound()) {
+        warn({"cannot create ", file_name, ": ", error_text(EMFILE)});
         return;
     }
     rows_ = &bind_report(os::no_file, file_name);
     rows_->hold();
     if (int error = look(); error != 0) {
-        warn_report_not_made(name_, error);
+        warn({"cannot create ", name_, ": ", error_text(error)});
         failed_at_start_ = error;
         told_ = error;
     }
@@ -102,15 +103,15 @@ void Report::end_row()
     if (int error = make(); error != 0) {
         // Told all the same: NAME.bak is there to be found.
         if (kept_)
-            tell_kept(name_);
+            note(no_line, {"the earlier ", name_, " kept as ", name_, ".bak"}, Send::at_once);
         given_up_ = true;
         rows_->drop();
         if (not_kept_) {
-            warn_not_kept(name_, error);
+            warn({"cannot keep the earlier ", name_, " as ", name_, ".bak: ", error_text(error)});
             told_ = error;
         } else if (failed_at_start_ == 0) {
             // Not made at the start either: tried once more, and nothing more to tell.
-            warn_failure("create", name_, error);
+            warn({"cannot create ", name_, ": ", error_text(error)});
             told_ = error;
         }
         return;
@@ -121,9 +122,10 @@ void Report::end_row()
     // A kill from here on finds the header and the first row in the report, not an empty one.
     write_out_report();
     if (kept_)
-        tell_kept(name_);
+        note(no_line, {"the earlier ", name_, " kept as ", name_, ".bak"}, Send::at_once);
     if (failed_at_start_ != 0) {
-        tell_made_after_all(name_);
+        withdraw_failure();
+        note(no_line, {name_, " created after all; it holds every row of this run"}, Send::after_outputs);
         failed_at_start_ = 0;
         told_ = 0;
     }
@@ -243,7 +245,7 @@ int Report::copy_earlier(os::File copy, os::Moved read)
 Report::~Report()
 {
     // Closed, or unbound at a stop signal, which closed the report and ends the program.
-    if (rows_ == &refused || !report_bound())
+    if (rows_ == &refused || !is_report_bound())
         return;
     if (file_ != os::no_file)
         os::close_report(file_);
@@ -266,17 +268,21 @@ void Report::close()
         // Closed: a stop signal met while what follows is told must not close it again.
         rows_->set_file(os::no_file);
         if (made_ && error == os::error_removed) {
-            warn_removed(rows_->name());
+            warn({rows_->name(), " was removed while it was written"});
         } else if (made_ && error != 0 && error != EINTR && !rows_->failed()) {
             rows_->drop();
-            warn_failure("write", rows_->name(), error);
+            warn({"cannot write ", rows_->name(), ": ", error_text(error)});
         }
     }
     if (any_row_ && told != 0 && os::is_terminal(os::standard_error)) {
         if (made_)
-            tell_not_written_whole(name_, told);
+            note(no_line, {name_, " was not written whole: ", error_text(told)}, Send::after_outputs);
+        else if (not_kept_)
+            note(no_line,
+                 {name_, " was not written: the earlier one could not be kept as ", name_, ".bak: ", error_text(told)},
+                 Send::after_outputs);
         else
-            tell_not_written(name_, not_kept_, told);
+            note(no_line, {name_, " was not written: ", error_text(told)}, Send::after_outputs);
     }
     unbind_report();
     file_ = os::no_file;

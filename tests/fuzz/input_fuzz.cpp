@@ -53,7 +53,7 @@ void tell(const Answer& answer)
 {
     std::size_t told = fake::written(os::standard_error).size();
     if (reader->taken() != Taken::as_typed)
-        tell_taken(*reader, answer);
+        note_taken(*reader, answer);
     std::string expected = reference->note().empty() ? "" : "tester" + reference->note();
     CHECK(fake::written(os::standard_error).substr(told) == expected);
 }

@@ -16,21 +16,21 @@
 namespace {
 
 // The dialogue tells an error that ended a read, once, as a warning that sets the exit status.
-TEST(TellReadError, WarnsOnceOfTheErrorThatEndedTheInput)
+TEST(WarnReadError, WarnsOnceOfTheErrorThatEndedTheInput)
 {
     Answers answers("12\n", fake::Delivery::line_at_a_time);
     fake::inject({fake::Call::read_input, 2, EIO});
     EXPECT_EQ(answers.next_word(), "12");
     EXPECT_EQ(answers.next_word(), "(end)");
-    tell_read_error(answers.input());
-    tell_read_error(answers.input());
+    warn_read_error(answers.input());
+    warn_read_error(answers.input());
     EXPECT_EQ(fake::written(os::standard_error), "tester: cannot read standard input: Input/output error\n");
     EXPECT_EQ(finish_console(), 1);
 }
 
 // A read error met while a number's answer is read to its end, after a refill, is told with the note on
 // the number, and makes the status 1 (a change that dropped it went unseen by every test before).
-TEST(TellReadError, AnErrorMetWhileANumberIsReadToItsEndIsTold)
+TEST(WarnReadError, AnErrorMetWhileANumberIsReadToItsEndIsTold)
 {
     Answers answers("12abc");
     fake::inject({fake::Call::read_input, 1, fake::one_byte});  // "1", then "2abc", then the error
@@ -166,7 +166,7 @@ TEST(RejectAnswer, NamesNoLineOnATerminal)
 // The dialogue tells how an answer was taken, and a limit reached, however the answers come: with the
 // line of input each began on, but where they are typed at a terminal, where the note follows the line
 // typed, before the next question (the terminal here does not echo what is typed).
-TEST(TellTaken, TellsTheLineOnlyWhereTheAnswersAreNotTyped)
+TEST(NoteTaken, TellsTheLineOnlyWhereTheAnswersAreNotTyped)
 {
     for (bool terminal : {false, true}) {
         SCOPED_TRACE(terminal ? "terminal" : "file");
@@ -183,7 +183,7 @@ TEST(TellTaken, TellsTheLineOnlyWhereTheAnswersAreNotTyped)
         EXPECT_EQ(number, FLT_MAX);
         ASSERT_TRUE(ask("\nWord: ", field));
         EXPECT_STREQ(field, "Verylonglastna");
-        tell_limit(answers.input(), "1 word reached, the most a test has");
+        note_limit(answers.input(), "1 word reached, the most a test has");
         std::string line1 = terminal ? "" : "line 1: ", line2 = terminal ? "" : "line 2: ",
                     line3 = terminal ? "" : "line 3: ";
         // The rest of "8O", read with no line typed after its question, is told on a line of its own.
@@ -206,7 +206,7 @@ TEST(TellTaken, TellsTheLineOnlyWhereTheAnswersAreNotTyped)
 
 // An answer that no question took is told once the dialogue ends: what the reader holds, and from a file
 // the rest of it, never waiting for input; a read error met while looking is not told.
-TEST(TellUnread, TellsTheFirstAnswerLeftWithoutWaiting)
+TEST(NoteUnread, TellsTheFirstAnswerLeftWithoutWaiting)
 {
     const std::string far_blanks(buffer_size, ' ');
     struct Case {
@@ -243,7 +243,7 @@ TEST(TellUnread, TellsTheFirstAnswerLeftWithoutWaiting)
         integer value = 0;
         ASSERT_TRUE(ask("", value));
         std::size_t reads = fake::calls(fake::Call::read_input);
-        tell_unread(answers.input());
+        note_unread(answers.input());
         EXPECT_EQ(fake::written(os::standard_error), c.told);
         if (!c.file) {
             EXPECT_EQ(fake::calls(fake::Call::read_input), reads);  // nothing more read, so no wait
@@ -257,7 +257,7 @@ TEST(TellUnread, TellsTheFirstAnswerLeftWithoutWaiting)
 // A character is taken as soon as its byte has come, and one taken as typed, before more of the input
 // came, is told as that byte alone: nothing more is read for the note, which could wait on a pipe whose
 // writer waits for the next question (the rest once was, and shown in the note).
-TEST(TellAnswer, ShowsTheCharacterTakenAloneReadingNothingMore)
+TEST(NoteAnswer, ShowsTheCharacterTakenAloneReadingNothingMore)
 {
     Answers answers("Exyz\n");
     fake::inject({fake::Call::read_input, 1, fake::one_byte});   // "E" alone
@@ -267,17 +267,17 @@ TEST(TellAnswer, ShowsTheCharacterTakenAloneReadingNothingMore)
     ASSERT_EQ(letter, 'E');
     ASSERT_EQ(answers.input().taken(), Taken::as_typed);
     std::size_t reads = fake::calls(fake::Call::read_input);
-    tell_answer(answers.input(), {&letter, 1}, "is not a letter grade: 0 points");
+    note_answer(answers.input(), {&letter, 1}, "is not a letter grade: 0 points");
     EXPECT_EQ(fake::calls(fake::Call::read_input), reads);
     EXPECT_EQ(fake::written(os::standard_error), "tester: line 1: 'E' is not a letter grade: 0 points\n");
     EXPECT_EQ(answers.next_word(), "xyz");
 }
 
-TEST(TellEndedInside, NamesTheFirstAnswersLine)
+TEST(NoteEndedInside, NamesTheFirstAnswersLine)
 {
     Answers answers("");
-    tell_ended_inside(0, "the input ended inside the student begun here, who has no row");
-    tell_ended_inside(12, "the input ended inside the student begun here, who has no row");
+    note_ended_inside(0, "the input ended inside the student begun here, who has no row");
+    note_ended_inside(12, "the input ended inside the student begun here, who has no row");
     EXPECT_EQ(fake::written(os::standard_error),
               "tester: line 12: the input ended inside the student begun here, who has no row\n");
     EXPECT_EQ(finish_console(), 0);
@@ -313,7 +313,7 @@ const std::string goes_on = "' and the rest of this line go to the next question
 
 // An answer taken with no note of its own from a line that an earlier answer was taken from is told, once
 // a line: an answer with a note of its own gets no second one, and the next taken silently does.
-TEST(TellShared, TellsTheFirstSilentAnswerFromALineAnEarlierOneWasTakenFrom)
+TEST(NoteShared, TellsTheFirstSilentAnswerFromALineAnEarlierOneWasTakenFrom)
 {
     struct Case {
         const char* label;
@@ -359,18 +359,18 @@ TEST(TellShared, TellsTheFirstSilentAnswerFromALineAnEarlierOneWasTakenFrom)
 }
 
 // An answer left unread when the run ends is told as that alone.
-TEST(TellShared, AnAnswerLeftUnreadIsToldOnlyAsUnread)
+TEST(NoteShared, AnAnswerLeftUnreadIsToldOnlyAsUnread)
 {
     Answers answers("5 more\n");
     ASSERT_TRUE(ask_form("i"));
-    tell_unread(answers.input());
+    note_unread(answers.input());
     EXPECT_EQ(fake::written(os::standard_error),
               "tester: line 1: 'more' and what follows not read: the run had ended\n");
 }
 
 // Only the answer that a read began on the line of the one before is told: a read outside a question
 // leaves nothing that a later answer, on a line of its own, could be told by.
-TEST(TellShared, ALaterAnswerOnALineOfItsOwnIsNotTold)
+TEST(NoteShared, ALaterAnswerOnALineOfItsOwnIsNotTold)
 {
     Answers answers("a b\nc\n");
     EXPECT_EQ(answers.next_word(), "a");
@@ -381,7 +381,7 @@ TEST(TellShared, ALaterAnswerOnALineOfItsOwnIsNotTold)
 
 // A character taken at once, before the rest of its line came, is shown as its byte alone: nothing more
 // is read for the note, which could wait on a pipe.
-TEST(TellShared, ShowsACharacterTakenAtOnceAloneReadingNothingMore)
+TEST(NoteShared, ShowsACharacterTakenAtOnceAloneReadingNothingMore)
 {
     Answers answers("3 A\n");
     fake::inject({fake::Call::read_input, 1, fake::one_byte});   // "3"
@@ -401,7 +401,7 @@ TEST(TellShared, ShowsACharacterTakenAtOnceAloneReadingNothingMore)
 
 // At a terminal the note names no line, and comes after the prompt of the question that took the answer,
 // on a line of its own as the answer came with no line typed after that prompt.
-TEST(TellShared, NamesNoLineOnATerminalAndFollowsThePrompt)
+TEST(NoteShared, NamesNoLineOnATerminalAndFollowsThePrompt)
 {
     Answers answers("Mary Ann\nLee\n", fake::Delivery::line_at_a_time);
     fake::set_terminal(os::standard_input, true);
@@ -416,7 +416,7 @@ TEST(TellShared, NamesNoLineOnATerminalAndFollowsThePrompt)
 
 // A word whose kept bytes are not UTF-8 text is told once a run, after its own note; one whose bytes not
 // UTF-8 were cut off is not.
-TEST(TellWord, TellsTheFirstWordNotUtf8)
+TEST(NoteWord, TellsTheFirstWordNotUtf8)
 {
     struct Case {
         const char* label;
@@ -450,7 +450,7 @@ TEST(TellWord, TellsTheFirstWordNotUtf8)
 
 // Every word whose kept bytes begin with =, +, - or @, longer than one byte and not a number as a real is
 // read, is told as one that a spreadsheet may read as a formula, after its other notes.
-TEST(TellWord, TellsEachWordASpreadsheetMayReadAsAFormula)
+TEST(NoteWord, TellsEachWordASpreadsheetMayReadAsAFormula)
 {
     struct Case {
         std::string word;
@@ -475,7 +475,7 @@ TEST(TellWord, TellsEachWordASpreadsheetMayReadAsAFormula)
     }
 }
 
-TEST(TellWord, AFormulaIsToldAsKeptAfterTheOtherNotes)
+TEST(NoteWord, AFormulaIsToldAsKeptAfterTheOtherNotes)
 {
     Answers answers("x =HYPERLINK(\"http://example.invalid\",\"click\")\n=Jos\xE9\n");
     ASSERT_TRUE(ask_form("www"));
@@ -488,7 +488,7 @@ TEST(TellWord, AFormulaIsToldAsKeptAfterTheOtherNotes)
 
 // A letter from a longer word is told as read as its first byte, and where it is no letter grade, that
 // too in the same note: once, not twice.
-TEST(TellCharacter, TellsALetterThatIsNoGradeInOneNote)
+TEST(NoteCharacter, TellsALetterThatIsNoGradeInOneNote)
 {
     struct Case {
         std::string input;
@@ -518,7 +518,7 @@ TEST(TellCharacter, TellsALetterThatIsNoGradeInOneNote)
 }
 
 // At a terminal a letter's note names no line, whether the letter was typed alone or began a word.
-TEST(TellCharacter, NamesNoLineOnATerminal)
+TEST(NoteCharacter, NamesNoLineOnATerminal)
 {
     Answers answers("e\nEx\n", fake::Delivery::line_at_a_time);
     fake::set_terminal(os::standard_input, true);
@@ -533,7 +533,7 @@ TEST(TellCharacter, NamesNoLineOnATerminal)
 
 // The rest of a letter's word, read ahead for its note, may meet a read error: told after the note, and
 // the status is 1 (an error dropped there went unseen before).
-TEST(TellCharacter, AReadErrorMetWhileTheNoteLooksAheadIsTold)
+TEST(NoteCharacter, AReadErrorMetWhileTheNoteLooksAheadIsTold)
 {
     for (std::string word : {"Exyz", "Bxyz"}) {
         SCOPED_TRACE(word);
@@ -553,14 +553,14 @@ TEST(TellCharacter, AReadErrorMetWhileTheNoteLooksAheadIsTold)
 
 // The end of input inside a student's grades is told with the line of the student's first answer, and
 // with what the row holds; at a terminal, with no line.
-TEST(TellEndedAt, TellsWhatTheRowHolds)
+TEST(NoteEndedAt, TellsWhatTheRowHolds)
 {
     for (bool terminal : {false, true}) {
         SCOPED_TRACE(terminal ? "terminal" : "file");
         Answers answers("");
         fake::set_terminal(os::standard_input, terminal);
-        tell_ended_at(12, "assignment", 3, 2, "grade", "grades");
-        tell_ended_at(2, "class", 1, 0, "class", "classes");
+        note_ended_at(12, "assignment", 3, 2, "grade", "grades");
+        note_ended_at(2, "class", 1, 0, "class", "classes");
         std::string line12 = terminal ? "" : "line 12: ", line2 = terminal ? "" : "line 2: ";
         EXPECT_EQ(fake::written(os::standard_error),
                   "tester: " + line12 +
@@ -568,6 +568,75 @@ TEST(TellEndedAt, TellsWhatTheRowHolds)
                       "tester: " + line2 +
                       "the input ended at class no. 1 of the student begun here; the row holds no class\n");
         EXPECT_EQ(finish_console(), 0);
+    }
+}
+
+// Each form of note on an answer, as one line on standard error after the program's name, naming the line
+// the answer began on.
+TEST(NoteAnswerRead, EachFormIsOneLineNamingTheAnswersLine)
+{
+    struct Case {
+        std::string input;
+        const char* form;  // as ask_form() reads it
+        const char* told;
+    };
+    const Case cases[] = {
+        {"1\n2\nthree\n4\n", "iii", "tester: line 3: 'three' is not a number\n"},
+        {"M\xC3\xBCller\n1\n", "i", "tester: line 1: 'M\xC3\xBCller' is not a number\n"},
+        {"\n\n\n\n\n\n8O\n", "i", "tester: line 7: '8O' read as 8\n"},
+        {"\n123456\n", "i", "tester: line 2: '123456' read as -7616\n"},
+        {std::string(40000, '\n') + "1e39\n", "r", "tester: line 40001: '1e39' read as 3.40282e+38\n"},
+        {"\n\n\n\nVerylonglastname-Smithers\n", "w",
+         "tester: line 5: 'Verylonglastname-Smithers' cut to 14 bytes: 'Verylonglastna'\n"},
+        {"\n\n\n\n\xC3\x98sterg\xC3\xA5rd-M\xC3\xBCller\n", "w",
+         "tester: line 5: '\xC3\x98sterg\xC3\xA5rd-M\xC3\xBCller' cut to 13 bytes: '\xC3\x98sterg\xC3\xA5rd-M'\n"},
+        {"\n\n\n\nEx\n", "c", "tester: line 5: 'Ex' read as E: not a letter grade, 0 points\n"},
+        {"\n\nJos\xE9\n", "w", "tester: line 3: 'Jos\\xE9' is not UTF-8 text; its bytes are kept as they are\n"},
+        {"\n\n\n=HYPERLINK(1)\n", "w",
+         "tester: line 4: '=HYPERLINK(1)' begins with '=': a spreadsheet may read it as a formula\n"},
+        {"\n\n\n@5\n", "w", "tester: line 4: '@5' begins with '@': a spreadsheet may read it as a formula\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        Answers answers(c.input);
+        ASSERT_TRUE(ask_form(c.form));
+        EXPECT_EQ(fake::written(os::standard_error), c.told);
+        EXPECT_EQ(finish_console(), 0);  // a note is no failure
+    }
+}
+
+// A limit reached is noted with the line of the answer that reached it.
+TEST(NoteLimit, NamesTheLineOfTheAnswerThatReachedIt)
+{
+    Answers answers(std::string(104, '\n') + "7\n");
+    ASSERT_TRUE(ask_form("i"));
+    note_limit(answers.input(), "100 grades reached, the most a student has");
+    EXPECT_EQ(fake::written(os::standard_error), "tester: line 105: 100 grades reached, the most a student has\n");
+    EXPECT_EQ(finish_console(), 0);
+}
+
+// Where standard error is a file of its own, the notes of the dialogue wait for the console's next block:
+// they go out before the program waits for the next answer, after the prompt that asks for it, and at the
+// end; where the two share a file, each goes out right after the prompt of its question.
+TEST(NoteAnswerRead, HeldNotesGoOutBeforeTheNextWait)
+{
+    const std::string cut = "tester: line 1: 'Verylonglastname-Smithers' cut to 14 bytes: 'Verylonglastna'\n";
+    const std::string read_as = "tester: line 2: '8O' read as 8\n";
+    for (bool separate : {true, false}) {
+        SCOPED_TRACE(separate ? "separate files" : "one file");
+        Answers answers("Verylonglastname-Smithers\n8O\n", fake::Delivery::line_at_a_time);
+        fake::set_separate_outputs(separate);
+        start_console("tester");
+        char field[15];
+        integer whole = 0;
+        ASSERT_TRUE(ask("\nFirst: ", field));
+        EXPECT_EQ(fake::written(os::standard_error), separate ? "" : cut);
+        ASSERT_TRUE(ask("\nWhole: ", whole));
+        EXPECT_EQ(fake::screen(), separate ? "\nFirst: \nWhole: " + cut : "\nFirst: " + cut + "\nWhole: " + read_as);
+        console << "\nDone";
+        EXPECT_EQ(finish_console(), 0);
+        EXPECT_EQ(fake::screen(), separate ? "\nFirst: \nWhole: " + cut + "\nDone" + read_as
+                                           : "\nFirst: " + cut + "\nWhole: " + read_as + "\nDone");
     }
 }
 

@@ -11,7 +11,7 @@
 #include "fake_system.h"
 #include "fresh_console.h"
 #include "report.h"
-#include "warnings.h"
+#include "standard_error.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ TEST_F(OutputTest, FailuresAreToldAfterTheWriteOuts)
         {
             Report otpt{"report.txt"};
             console << "\nPrompt: ";
-            note({"line 1: x"});
+            note(1, {"x"});
             console << "\nmore";
             if (c.fill_report) {
                 otpt << "\nfirst row";
@@ -183,7 +183,7 @@ TEST_F(OutputTest, AFullStandardErrorIsWrittenOutAlone)
     for (int i = 0; notes.size() <= 64 * 1024; ++i) {
         if (i == 1)
             console << "\nheld";  // after the first note, which wrote the prompt out
-        note({"line ", std::to_string(i), ": '", std::string(100, 'x'), "' is not a number"});
+        note(no_line, {"line ", std::to_string(i), ": '", std::string(100, 'x'), "' is not a number"});
         notes += "tester: line " + std::to_string(i) + ": '" + std::string(100, 'x') + "' is not a number\n";
     }
     EXPECT_EQ(fake::calls(Call::write), 2u);
@@ -209,7 +209,7 @@ TEST_F(OutputTest, NotesWaitForTheConsolesBlockOnlyWhereStandardErrorIsAFileOfIt
         std::string notes;
         for (int i = 0; i < 1000; ++i) {
             console << "\nPrompt: ";
-            note({"line ", std::to_string(i), ": x"});
+            note(no_line, {"line ", std::to_string(i), ": x"});
             notes += "tester: line " + std::to_string(i) + ": x\n";
         }
         EXPECT_EQ(fake::written(os::standard_error), separate ? "" : notes);
@@ -220,8 +220,8 @@ TEST_F(OutputTest, NotesWaitForTheConsolesBlockOnlyWhereStandardErrorIsAFileOfIt
         EXPECT_EQ(fake::written(os::standard_error), notes);
         warn({"a warning"});
         EXPECT_EQ(fake::written(os::standard_error), notes + "tester: a warning\n");
-        note({"line 1000: x"});
-        EXPECT_EQ(finish_console(), 0);
+        note(1000, {"x"});
+        EXPECT_EQ(finish_console(), 1);  // the warning's failure
         EXPECT_EQ(fake::written(os::standard_error), notes + "tester: a warning\ntester: line 1000: x\n");
         if (separate) {
             EXPECT_LE(fake::calls(Call::write), 6u);
