@@ -67,7 +67,7 @@ void compute()
             break;
         std::size_t begun = console_input.answer_line();
         if (!ask("\nPlease enter students last name: ", lname)) {
-            tell_ended_inside(begun, "the input ended inside the student begun here, who has no row");
+            note_ended_inside(begun, "the input ended inside the student begun here, who has no row");
             break;
         }
 
@@ -98,10 +98,10 @@ void compute()
         }
         // The classes answered before count; a class whose letter the input did not reach counts nothing.
         if (ended)
-            tell_ended_at(begun, "class", loopcnt, static_cast<integer>(loopcnt - 1), "class", "classes");
+            note_ended_at(begun, "class", loopcnt, static_cast<integer>(loopcnt - 1), "class", "classes");
         // The answers after the last class a student can have go to the questions after it.
         if (loopcnt > 100)
-            tell_limit(console_input, "100 classes reached, the most a student has");
+            note_limit(console_input, "100 classes reached, the most a student has");
 
         // A student with no hours counted has the average 0.
         fltGpavg = fltTtlhrs == 0 ? 0.0f : held(fltTtlgp / fltTtlhrs);
@@ -115,7 +115,7 @@ void compute()
             break;
     }
 
-    tell_unread(console_input);
+    note_unread(console_input);
     write_closing(corvalin_banner);
     otpt.close();
 }

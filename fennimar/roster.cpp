@@ -17,7 +17,7 @@ integer inputstuinfo(StudentDataSet& sds)
     if (!ask("\nEnter last name: ", sds.szLname) || !ask("\nEnter first name: ", sds.szFname) ||
         !ask("\nEnter GPA: ", sds.fGpa) || !ask("\nEnter # of credits: ", sds.nCrdts) ||
         !ask("\nEnter Major: ", sds.szMajor)) {
-        tell_ended_inside(begun, "the input ended inside the record begun here, which has no row");
+        note_ended_inside(begun, "the input ended inside the record begun here, which has no row");
         return -1;
     }
     return 0;

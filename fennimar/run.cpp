@@ -48,10 +48,10 @@ int run(int argc, char* argv[])
         ++nIndx;
         // Whatever answers come after the last record are not asked for.
         if (nIndx == MAX)
-            tell_limit(console_input, "10 records reached, the most the roster holds");
+            note_limit(console_input, "10 records reached, the most the roster holds");
     }
 
-    tell_unread(console_input);
+    note_unread(console_input);
     console << "\nData recieved";
     console << "\nID\tName\t\tMajor\tGPA\tCredits";
     for (nCtr = 0; nCtr < nIndx; ++nCtr)

@@ -53,7 +53,7 @@ void compute()
         if (!ask("\nPlease enter class credit hours: ", fltCrdthrs) ||
             !ask("\nPlease enter students first name: ", stzFname) ||
             !ask("\nPlease enter students last name: ", stzLname)) {
-            tell_ended_inside(begun, "the input ended inside the student begun here, who has no row");
+            note_ended_inside(begun, "the input ended inside the student begun here, who has no row");
             break;
         }
 
@@ -75,10 +75,10 @@ void compute()
         }
         // Told here rather than where the loop breaks, which would cost every grade's read a test more.
         if (ended)
-            tell_ended_at(begun, "assignment", loopcnt, count, "grade", "grades");
+            note_ended_at(begun, "assignment", loopcnt, count, "grade", "grades");
         // The answers after the last grade a student can have go to the questions after it.
         if (loopcnt > 100)
-            tell_limit(console_input, "100 grades reached, the most a student has");
+            note_limit(console_input, "100 grades reached, the most a student has");
 
         // A student with no grade has the average 0, and so the letter F.
         avg = count == 0 ? 0.0f : held(total / static_cast<real>(count));
@@ -96,7 +96,7 @@ void compute()
             break;
     }
 
-    tell_unread(console_input);
+    note_unread(console_input);
     write_closing(ketralis_banner);
     otpt.close();
 }
