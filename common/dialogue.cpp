@@ -110,7 +110,8 @@ void note_word(Input& input, std::string_view kept)
 {
     if (!input.not_utf8_told() && !is_utf8(kept)) {
         input.count_not_utf8_told();
-        note(told_line(input.answer_line()), {shown_answer(kept), " is not UTF-8 text; its bytes are kept as they are"});
+        note(told_line(input.answer_line()),
+             {shown_answer(kept), " is not UTF-8 text; its bytes are kept as they are"});
     }
     // A number is read as one, whatever its sign: only another word would be taken for a formula.
     if (kept.size() > 1 && is_formula_start(kept[0]) && !is_real_number(kept))

@@ -56,6 +56,21 @@ void join(char (&joined)[256], const char* name, const char* ending)
     std::memcpy(joined + size, ending, more + 1);
 }
 
+// Notes again that the report `name` was not written whole, if it was `made`, or not at all, and why
+// (`error`, as first told); where it was the earlier report that could not be kept as NAME.bak
+// (`not_kept`), says so.
+void note_not_written(const char* name, bool made, bool not_kept, int error)
+{
+    if (made)
+        note(no_line, {name, " was not written whole: ", error_text(error)}, Send::after_outputs);
+    else if (not_kept)
+        note(no_line,
+             {name, " was not written: the earlier one could not be kept as ", name, ".bak: ", error_text(error)},
+             Send::after_outputs);
+    else
+        note(no_line, {name, " was not written: ", error_text(error)}, Send::after_outputs);
+}
+
 }  // namespace
 
 Report::Report(const char* file_name) : name_(file_name), rows_(&refused)
@@ -274,16 +289,8 @@ void Report::close()
             warn({"cannot write ", rows_->name(), ": ", error_text(error)});
         }
     }
-    if (any_row_ && told != 0 && os::is_terminal(os::standard_error)) {
-        if (made_)
-            note(no_line, {name_, " was not written whole: ", error_text(told)}, Send::after_outputs);
-        else if (not_kept_)
-            note(no_line,
-                 {name_, " was not written: the earlier one could not be kept as ", name_, ".bak: ", error_text(told)},
-                 Send::after_outputs);
-        else
-            note(no_line, {name_, " was not written: ", error_text(told)}, Send::after_outputs);
-    }
+    if (any_row_ && told != 0 && os::is_terminal(os::standard_error))
+        note_not_written(name_, made_, not_kept_, told);
     unbind_report();
     file_ = os::no_file;
     rows_ = &refused;

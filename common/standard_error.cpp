@@ -34,7 +34,8 @@ void put_shown(std::string_view bytes)
 void put_count(std::size_t value)
 {
     char digits[24];
-    error_output << std::string_view(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    error_output << std::string_view(digits, static_cast<std::size_t>(end - digits));
 }
 
 void put_part(const Part& part)
@@ -49,7 +50,8 @@ void put_part(const Part& part)
     case Part::Kind::answer: {
         std::string_view answer = part.bytes();
         if (answer.size() > answer_bytes_shown)
-            answer = answer.substr(0, utf8_cut(answer.substr(0, answer_bytes_shown), answer.substr(answer_bytes_shown)));
+            answer.remove_suffix(answer.size() - utf8_cut(answer.substr(0, answer_bytes_shown),
+                                                          answer.substr(answer_bytes_shown)));
         error_output << "'";
         put_shown(answer);
         error_output << "'";
