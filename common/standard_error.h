@@ -17,11 +17,13 @@ class Part {
 public:
     enum class Kind { text, shown, answer, count };
 
+    // A text as it stands: a literal, a string, or a view of one.
     template <typename Text>
         requires std::convertible_to<const Text&, std::string_view>
     constexpr Part(const Text& text) noexcept : kind_(Kind::text), bytes_(text)
     {
     }
+    // A part of the kind `kind`: of the bytes `bytes`, or of the count `count`.
     constexpr Part(Kind kind, std::string_view bytes, std::size_t count = 0) noexcept
         : kind_(kind), bytes_(bytes), count_(count)
     {

@@ -46,10 +46,10 @@ Read discard()
     return discarded ? Read::answered : Read::ended;
 }
 
-// Tells an answer taken otherwise than typed as the dialogue does, `answer` being what it was taken as:
+// Notes an answer taken otherwise than typed as the dialogue does, `answer` being what it was taken as:
 // whether a note is told, and what it says, must be the reference's.
 template <typename Answer>
-void tell(const Answer& answer)
+void note_as_dialogue(const Answer& answer)
 {
     std::size_t told = fake::written(os::standard_error).size();
     if (reader->taken() != Taken::as_typed)
@@ -58,7 +58,7 @@ void tell(const Answer& answer)
     CHECK(fake::written(os::standard_error).substr(told) == expected);
 }
 
-// Drops a malformed number as the dialogue does: the line that tells it must be the reference's.
+// Drops a malformed number as the dialogue does: the line that shows it must be the reference's.
 Read reject()
 {
     std::size_t told = fake::written(os::standard_error).size();
@@ -95,7 +95,7 @@ Read read_once(Kind kind, std::size_t capacity)
         CHECK(reference->read_word(expected, capacity) == read);
         CHECK(std::string_view(field.get(), length) == expected);
         if (read == Read::answered)
-            tell(static_cast<const char*>(field.get()));
+            note_as_dialogue(static_cast<const char*>(field.get()));
         return read;
     }
     case Kind::integer: {
@@ -107,7 +107,7 @@ Read read_once(Kind kind, std::size_t capacity)
         CHECK(reference->read_integer(expected) == read);
         CHECK(value == expected);
         if (read == Read::answered)
-            tell(value);
+            note_as_dialogue(value);
         return read;
     }
     case Kind::real: {
@@ -120,7 +120,7 @@ Read read_once(Kind kind, std::size_t capacity)
         CHECK(reference->read_real(expected) == read);
         CHECK(std::memcmp(&value, &expected, sizeof value) == 0);
         if (read == Read::answered)
-            tell(value);
+            note_as_dialogue(value);
         return read;
     }
     case Kind::character: {
@@ -135,7 +135,7 @@ Read read_once(Kind kind, std::size_t capacity)
         CHECK(reference->read_character(expected) == read);
         CHECK(value == expected);
         if (read == Read::answered)
-            tell(value);
+            note_as_dialogue(value);
         return read;
     }
     case Kind::discard:
