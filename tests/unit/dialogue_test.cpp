@@ -571,6 +571,28 @@ TEST(NoteEndedAt, TellsWhatTheRowHolds)
     }
 }
 
+// The row holds no grade, one, or more: each said as it is said.
+TEST(NoteEndedAt, SaysNoneOneOrMany)
+{
+    struct Case {
+        integer number;
+        integer held;
+        const char* told;
+    };
+    const Case cases[] = {
+        {1, 0, "1 of the student begun here; the row holds no grade\n"},
+        {2, 1, "2 of the student begun here; the row holds 1 grade\n"},
+        {100, 99, "100 of the student begun here; the row holds 99 grades\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        Answers answers("");
+        note_ended_at(12, "assignment", c.number, c.held, "grade", "grades");
+        EXPECT_EQ(fake::written(os::standard_error),
+                  std::string("tester: line 12: the input ended at assignment no. ") + c.told);
+    }
+}
+
 // Each form of note on an answer, as one line on standard error after the program's name, naming the line
 // the answer began on.
 TEST(NoteAnswerRead, EachFormIsOneLineNamingTheAnswersLine)

@@ -149,6 +149,10 @@ TEST(Note, NamesTheAnswersLineOrNone)
         {[] { note(no_line, {"x"}); }, "tester: x\n"},
         {[] { note(1, {shown_answer("ab\x01"), " cut to ", count(0), " bytes: ", shown_answer("")}); },
          "tester: line 1: 'ab\\x01' cut to 0 bytes: ''\n"},
+        {[] { note(4, {shown_answer(std::string(43, 'F')), " cut to ", count(127), " bytes: ",
+                       shown_answer(std::string(127, 'F'))}); },
+         "tester: line 4: 'FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF' cut to 127 bytes: "
+         "'FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF'\n"},
         {[] { note(no_line, {count(18'446'744'073'709'551'615u)}); }, "tester: 18446744073709551615\n"},
         {[] { note(no_line, {}); }, "tester: \n"},
     };
