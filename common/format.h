@@ -28,8 +28,8 @@ inline char* format_real_at(real value, char* at) noexcept
 {
     if (value == 0)
         value = 0;  // a negative zero is shown without its sign
-    // Nearly every value shown lies in the range written without an exponent: converted there at a
-    // third of the general conversion's cost.
+    // Nearly every value shown lies in the range written without an exponent, where exact integer
+    // arithmetic converts it more cheaply than the general conversion (bench/HISTORY.md).
     if (char* end = format_fixed_real_at(value, at))
         return end;
     return std::to_chars(at, at + number_text_size, value, std::chars_format::general, 6).ptr;
