@@ -112,7 +112,7 @@ TEST_F(OutputTest, StreamWithNoStopToActOnGivesItsWriteOutUpAtOne)
     fake::inject_stop({Call::write, fake::calls(Call::write) + 1, SIGTERM});
     out.write_out();
     EXPECT_TRUE(out.failed());
-    EXPECT_EQ(out.error(), EINTR);
+    EXPECT_EQ(out.error(), os::error_stopped);
     EXPECT_EQ(fake::written(os::standard_output), "");
 }
 
