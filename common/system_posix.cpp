@@ -218,8 +218,7 @@ Opened held(int fd)
         struct flock whole{};
         whole.l_type = F_WRLCK;
         whole.l_whence = SEEK_SET;
-        if (again([fd, &whole] { return ::fcntl(fd, F_OFD_SETLK, &whole); }) != 0 &&
-            (errno == EAGAIN || errno == EACCES))
+        if (again([fd, &whole] { return ::fcntl(fd, F_OFD_SETLK, &whole); }) != 0 && (errno == EAGAIN || errno == EACCES))
             return given_up(fd, error_open_elsewhere);
     }
     return {File::opened(fd), 0};
