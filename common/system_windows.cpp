@@ -382,14 +382,13 @@ Moved write_file(HANDLE output, const char* bytes, std::size_t size)
 
 namespace {
 
-// Waits until a full pipe takes more output; 0, or EINTR at a stop. Nothing tells when it has room again:
-// it is tried again a little later.
+// Waits until a full pipe takes more output; 0, or EINTR at a stop that came meanwhile (one that came
+// before has given up the write already). Nothing tells when it has room again: it is tried again a
+// little later.
 int wait_for_output()
 {
-    if (stop_come_told())
-        return EINTR;
     Sleep(10);
-    return 0;
+    return stop_come_told() ? EINTR : 0;
 }
 
 }  // namespace
