@@ -332,6 +332,39 @@ TEST_F(InPlace, ReportNotCreatedIsHeldWhereItExists)
     EXPECT_EQ(contents(report), "Old, Row\t4\r\n");
 }
 
+// A file that a standard stream goes to is the user's: never opened as the report, nor taken for the copy
+// of one or for NAME.bak, nor removed as a copy left behind.
+TEST_F(InPlace, AStandardStreamsFileIsNeverTakenForTheReportsOwn)
+{
+    make_file("other.txt", "Old, Row\t4\r\n");
+    native::Handle output = native::open_for_writing(report);
+    os::Opened opened;
+    os::Opened copy;
+    os::Opened kept;
+    int removed;
+    {
+        native::Swap swap(os::standard_output, output);
+        opened = os::open_report(report, true);
+        os::Opened other = os::open_report("other.txt", false);
+        EXPECT_EQ(other.error, 0);
+        copy = os::create_copy(report, other.file, "other.txt.bak");
+        kept = os::create_copy("other.txt.bak.tmp", other.file, report);
+        removed = os::remove_file(report);
+        if (other.file != os::no_file) {
+            EXPECT_EQ(os::close_report(other.file), 0);
+        }
+    }
+    native::close(output);
+    EXPECT_EQ(opened.error, os::error_standard_output);
+    EXPECT_EQ(opened.file, os::no_file);
+    EXPECT_EQ(copy.error, os::error_standard_output);
+    EXPECT_EQ(kept.error, os::error_standard_output);
+    EXPECT_FALSE(fs::exists("other.txt.bak.tmp"));
+    EXPECT_EQ(removed, os::error_standard_output);
+    EXPECT_TRUE(fs::exists(report));
+    EXPECT_EQ(contents("other.txt"), "Old, Row\t4\r\n");
+}
+
 // What a read of standard input gives, taken while the pipe stands in its place.
 struct Read {
     bool ready;
