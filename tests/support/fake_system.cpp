@@ -112,7 +112,7 @@ os::File new_report(const char* name)
 }
 
 // The open report `file`, if it is one.
-std::vector<std::pair<os::File, std::string>>::iterator open_report(os::File file)
+std::vector<std::pair<os::File, std::string>>::iterator find_open(os::File file)
 {
     auto& open = machine.open_files;
     return std::find_if(open.begin(), open.end(), [file](const auto& report) { return report.first == file; });
@@ -321,7 +321,7 @@ Moved write_once(File file, const char* bytes, std::size_t size)
         if (file == standard_output && !machine.watched.empty())
             machine.watched_at_writes.emplace_back(machine.standard_output.size(), fake::file(machine.watched));
     } else {
-        auto open = fake::open_report(file);
+        auto open = fake::find_open(file);
         if (open == machine.open_files.end())
             return {0, EBADF};
         machine.files[open->second] += text;
@@ -374,7 +374,7 @@ int empty_report(File file)
 {
     if (std::optional<int> fault = fake::counted_again(Call::empty_report, file))
         return *fault;
-    auto open = fake::open_report(file);
+    auto open = fake::find_open(file);
     if (open == machine.open_files.end())
         return EBADF;
     machine.files[open->second].clear();
@@ -386,7 +386,7 @@ Moved read_report(File file, unsigned long long offset, char* buffer, std::size_
     std::optional<int> fault = fake::counted_again(Call::read_report, file);
     if (fault && *fault != fake::one_byte)
         return {0, *fault};
-    auto open = fake::open_report(file);
+    auto open = fake::find_open(file);
     if (open == machine.open_files.end())
         return {0, EBADF};
     const std::string& held = machine.files[open->second];
@@ -408,7 +408,7 @@ Opened create_copy(const char* name, File like, const char* kept)
         return {no_file, error_report_itself};
     if (std::optional<int> fault = fake::counted_again(Call::create_copy, like))
         return {no_file, *fault};
-    if (fake::open_report(like) == machine.open_files.end())
+    if (fake::find_open(like) == machine.open_files.end())
         return {no_file, EBADF};
     machine.files[name].clear();
     return {fake::new_report(name), 0};
@@ -418,7 +418,7 @@ int sync_file(File file)
 {
     if (std::optional<int> fault = fake::counted_again(Call::sync_file, file))
         return *fault;
-    return fake::open_report(file) == machine.open_files.end() ? EBADF : 0;
+    return fake::find_open(file) == machine.open_files.end() ? EBADF : 0;
 }
 
 int replace_file(const char* from, const char* to)
@@ -447,7 +447,7 @@ int remove_file(const char* name)
 int close_report(File file)
 {
     std::optional<int> fault = counted(Call::close_report, file);
-    auto open = fake::open_report(file);
+    auto open = fake::find_open(file);
     if (open == machine.open_files.end())
         return EBADF;
     machine.open_files.erase(open);

@@ -57,9 +57,10 @@ inline constexpr int one_byte = 0;
 // (each fails as if with EIO, changing nothing), so that the files are left as the kill left them.
 inline constexpr int killed = -1000;
 
-// The `nth` call (counted from 1) of `call` meets `error`, or with one_byte moves one byte only. An
-// interruption (EINTR) of a call that is not about a standard stream is made again, as the platform's
-// systems make it.
+// The `nth` call (counted from 1) of `call` meets `error`, or with one_byte moves one byte only. What the
+// seam makes whole for its callers is made whole here too, as the platform's systems do: an interruption
+// (EINTR) is made again unless a stop has come, a short write goes on with the rest, and EAGAIN at a read
+// or write makes it wait (a call of wait_for_input or wait_for_output).
 struct Fault {
     Call call;
     std::size_t nth;
