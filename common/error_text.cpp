@@ -18,6 +18,7 @@ constexpr Words table[] = {
     {os::error_standard_output, "standard output goes to it"},
     {os::error_standard_error, "standard error goes to it"},
     {os::error_standard_input, "standard input comes from it"},
+    {os::error_stopped, "Interrupted system call"},
     {os::error_report_itself, "it is the report itself"},
     {EPERM, "Operation not permitted"},
     {ENOENT, "No such file or directory"},

@@ -1,6 +1,6 @@
 #include "report.h"
 
-#include <cerrno>
+#include <cerrno>       // ENAMETOOLONG
 #include <cstring>      // std::strlen, std::memcpy
 
 #include "error_text.h"
@@ -11,35 +11,6 @@ namespace {
 
 // Where the rows of a report refused go: nowhere.
 Output refused;
-
-bool interrupted(int error)
-{
-    return error == EINTR;
-}
-bool interrupted(const os::Opened& opened)
-{
-    return opened.error == EINTR;
-}
-bool interrupted(const os::Moved& moved)
-{
-    return moved.error == EINTR;
-}
-
-struct Nothing {
-    void operator()() const noexcept {}
-};
-
-// A call of the system made again while it is interrupted, calling `after` after each time.
-template <typename Call, typename After = Nothing>
-auto uninterrupted(Call call, After after = {})
-{
-    for (;;) {
-        auto result = call();
-        after();
-        if (!interrupted(result))
-            return result;
-    }
-}
 
 // Where an earlier report is read to be copied: a report is read a piece at a time, whatever its size.
 char copied[64 * 1024];
@@ -94,20 +65,13 @@ Report::Report(const char* file_name) : name_(file_name), rows_(&refused)
 
 int Report::look()
 {
-    // A report that a standard stream goes to or comes from is never opened for writing: neither what
-    // the program writes there nor the answers read from it are lost in it.
-    if (int stream = os::standard_stream_of(name_); stream != 0)
-        return stream;
-    os::Opened held = uninterrupted([this] { return os::hold_report(name_); });
+    os::Opened held = os::open_report(name_, false);
     if (held.file != os::no_file) {
         file_ = held.file;
         // Held, the report is this run's: a copy of it left by a run that was killed is no other's.
         remove_copy();
-        return 0;
     }
-    if (held.error != 0)
-        return held.error;
-    return uninterrupted([] { return os::check_report_folder(); });
+    return held.error;
 }
 
 void Report::end_row()
@@ -149,9 +113,7 @@ void Report::end_row()
 int Report::make()
 {
     if (file_ == os::no_file) {
-        if (int stream = os::standard_stream_of(name_); stream != 0)
-            return stream;
-        os::Opened created = uninterrupted([this] { return os::create_report(name_); });
+        os::Opened created = os::open_report(name_, true);
         if (created.error != 0)
             return created.error;
         file_ = created.file;
@@ -165,15 +127,13 @@ int Report::make()
     // One that held nothing to keep, or is no regular file, has nothing to empty either.
     if (!kept_)
         return 0;
-    return uninterrupted([this] { return os::empty_report(file_); });
+    return os::empty_report(file_);
 }
 
 void Report::remove_copy()
 {
-    // A file of that name that a standard stream goes to or comes from is the user's (answers read from
-    // it, output kept in it), never a copy of this program's.
-    if (os::standard_stream_of(copy_) == 0)
-        os::remove_file(copy_);
+    // A file of that name that a standard stream goes to or comes from is left: it is the user's.
+    os::remove_file(copy_);
 }
 
 void Report::stop_keeping(os::File copy)
@@ -188,42 +148,33 @@ void Report::stop_keeping(os::File copy)
 
 int Report::keep()
 {
-    auto stop_giving_up = [this](os::File copy) { return [this, copy] { stop_keeping(copy); }; };
-    os::Moved read = uninterrupted([this] { return os::read_report(file_, 0, copied, sizeof copied); },
-                                   stop_giving_up(os::no_file));
+    os::Moved read = os::read_report(file_, 0, copied, sizeof copied);
+    stop_keeping(os::no_file);
     // Empty, or no regular file: nothing to keep.
     if (read.bytes == 0)
         return read.error;
     // A name too long for NAME.bak.tmp is one the system would refuse too.
     if (copy_[0] == '\0')
         return ENAMETOOLONG;
-    // NAME.bak, or its copy, that a standard stream goes to would take the program's output, or its answers.
-    if (int stream = os::standard_stream_of(kept_as_); stream != 0)
-        return stream;
-    if (int stream = os::standard_stream_of(copy_); stream != 0)
-        return stream;
-    // A report that is a link to NAME.bak would go with the older copy that the new one replaces.
-    if (os::last_name_of(kept_as_, file_))
-        return os::error_report_itself;
-    os::Opened copy;
-    do {
-        copy = os::create_copy(copy_, file_);
-        stop_keeping(copy.file);
-    } while (copy.error == EINTR);
+    os::Opened copy = os::create_copy(copy_, file_, kept_as_);
+    stop_keeping(copy.file);
     if (copy.error != 0) {
         remove_copy();
         return copy.error;
     }
     int error = copy_earlier(copy.file, read);
-    if (error == 0)
-        error = uninterrupted([&copy] { return os::sync_file(copy.file); }, stop_giving_up(copy.file));
-    // An interrupted close has closed the copy all the same.
+    if (error == 0) {
+        error = os::sync_file(copy.file);
+        stop_keeping(copy.file);
+    }
     int closed = os::close_report(copy.file);
     stop_keeping(os::no_file);
-    if (error == 0 && closed != EINTR)
-        error = closed;
     if (error == 0)
-        error = uninterrupted([this] { return os::replace_file(copy_, kept_as_); }, stop_giving_up(os::no_file));
+        error = closed;
+    if (error == 0) {
+        error = os::replace_file(copy_, kept_as_);
+        stop_keeping(os::no_file);
+    }
     if (error != 0) {
         remove_copy();
         return error;
@@ -236,23 +187,13 @@ int Report::copy_earlier(os::File copy, os::Moved read)
 {
     unsigned long long offset = 0;
     while (read.bytes > 0) {
-        for (std::size_t done = 0; done < read.bytes;) {
-            os::Moved wrote = os::write(copy, copied + done, read.bytes - done);
-            stop_keeping(copy);
-            done += wrote.bytes;
-            int error = wrote.error;
-            if (error == EAGAIN) {
-                error = os::wait_for_output(copy);
-                stop_keeping(copy);
-            } else if (wrote.bytes == 0 && error == 0) {
-                error = EIO;  // a write that moves nothing and tells nothing would be tried without end
-            }
-            if (error != 0 && error != EINTR)
-                return error;
-        }
+        int error = os::write(copy, copied, read.bytes);
+        stop_keeping(copy);
+        if (error != 0)
+            return error;
         offset += read.bytes;
-        read = uninterrupted([this, offset] { return os::read_report(file_, offset, copied, sizeof copied); },
-                             [this, copy] { stop_keeping(copy); });
+        read = os::read_report(file_, offset, copied, sizeof copied);
+        stop_keeping(copy);
     }
     return read.error;
 }
@@ -277,14 +218,14 @@ void Report::close()
         write_out_report();
     else
         rows_->drop();
-    // An interrupted close has closed the file all the same; one held and never made is left alone.
+    // One held and never made is left alone.
     if (file_ != os::no_file) {
         int error = os::close_report(file_);
         // Closed: a stop signal met while what follows is told must not close it again.
         rows_->set_file(os::no_file);
         if (made_ && error == os::error_removed) {
             warn({rows_->name(), " was removed while it was written"});
-        } else if (made_ && error != 0 && error != EINTR && !rows_->failed()) {
+        } else if (made_ && error != 0 && !rows_->failed()) {
             rows_->drop();
             warn({"cannot write ", rows_->name(), ": ", error_text(error)});
         }

@@ -185,47 +185,32 @@ bool TextSource::receive()
         turn_utf16();
         return true;
     }
-    for (;;) {
-        // Each read and wait, and each that an interruption makes again, is made only while no stop
-        // signal has come.
-        if (hooks_.stopped && os::stop_signal() != 0)
-            hooks_.stopped();
-        os::Moved got = utf16() ? os::read_input(raw_, utf16_room())
-                                : os::read_input(buffer_ + filled_, buffer_size - filled_);
-        if (got.bytes > 0) {
-            if (utf16()) {
-                raw_at_ = 0;
-                raw_size_ = got.bytes;
-                turn_utf16();
-            } else {
-                filled_ += got.bytes;
-                if (encoding_ == TextStart::undecided)
-                    settle_encoding(false);
-            }
-            return true;
+    os::Moved got = utf16() ? os::read_input(raw_, utf16_room())
+                            : os::read_input(buffer_ + filled_, buffer_size - filled_);
+    if (got.bytes > 0) {
+        if (utf16()) {
+            raw_at_ = 0;
+            raw_size_ = got.bytes;
+            turn_utf16();
+        } else {
+            filled_ += got.bytes;
+            if (encoding_ == TextStart::undecided)
+                settle_encoding(false);
         }
-        int error = got.error;
-        // A descriptor left non-blocking by whoever started the program has simply nothing yet.
-        if (error == EAGAIN) {
-            if (hooks_.before_wait)
-                hooks_.before_wait();
-            error = os::wait_for_input();
-            if (error == 0)
-                continue;
-        }
-        // An interruption is tried again, a stop that came acted on first; a reader with no stop to act on
-        // ends at one, as the input can no longer be read.
-        if (error == EINTR && (os::stop_signal() == 0 || hooks_.stopped))
-            continue;
-        // Input that cannot be read any further ends like an ordinary end of file, but not silently.
-        ended_ = true;
-        error_ = error;
-        if (encoding_ == TextStart::undecided)
-            settle_encoding(true);
-        if (utf16())
-            filled_ += decoder_.finish(buffer_ + filled_);
-        return false;
+        return true;
     }
+    // A stop that came before the read or while it waited is acted on; a reader with no stop to act on
+    // ends at one, as the input can no longer be read.
+    if (got.error == os::error_stopped && hooks_.stopped)
+        hooks_.stopped();
+    // Input that cannot be read any further ends like an ordinary end of file, but not silently.
+    ended_ = true;
+    error_ = got.error;
+    if (encoding_ == TextStart::undecided)
+        settle_encoding(true);
+    if (utf16())
+        filled_ += decoder_.finish(buffer_ + filled_);
+    return false;
 }
 
 std::size_t TextSource::utf16_room() const noexcept

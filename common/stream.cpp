@@ -25,33 +25,20 @@ void Output::write_out()
         return;
     // A signal that came while the program computed is acted on here, before anything more is shown.
     stop_if_stopped();
-    std::size_t done = 0;
-    while (done < used_ && !failed_) {
-        os::Moved wrote = os::write(file_, buffer_ + done, used_ - done);
-        if (wrote.bytes > 0) {
-            done += wrote.bytes;
-            continue;
-        }
-        int error = wrote.error;
-        if (error == EAGAIN) {
-            // A descriptor left non-blocking by whoever started the program is full only for the moment.
-            error = os::wait_for_output(file_);
-            if (error == 0)
-                continue;
-        }
+    if (used_ > 0 && !failed_) {
+        int error = os::write(file_, buffer_, used_);
         // A stream with no stop of its own to act on (a report to a pipe, which may never take the rest)
         // gives its write-out up once a stop has come.
-        if (error == EINTR) {
+        if (error == os::error_stopped)
             stop_if_stopped();
-            if (os::stop_signal() == 0)
-                continue;
+        if (error != 0) {
+            failed_ = true;
+            error_ = error;
+            untold_error_ = error;
+        } else {
+            last_flushed_ = buffer_[used_ - 1];
         }
-        failed_ = true;
-        error_ = error != 0 ? error : EIO;
-        untold_error_ = error_;
     }
-    if (done > 0 && !failed_)
-        last_flushed_ = buffer_[done - 1];
     used_ = 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "system.h"
 
+#include "system_retry.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>  // std::rename
@@ -17,7 +19,7 @@ namespace os {
 
 namespace {
 
-// EWOULDBLOCK may be a value of its own; the callers know EAGAIN only.
+// EWOULDBLOCK may be a value of its own; the retries know EAGAIN only.
 int last_error()
 {
     return errno == EWOULDBLOCK ? EAGAIN : errno;
@@ -81,10 +83,27 @@ auto stoppable(Call call) -> decltype(call())
     return result;
 }
 
+// Makes the system call `call` of a file, which never waits long, again while a signal interrupts it: a
+// stop among them, as a report's calls go on through one.
+template <typename Call>
+auto again(Call call) -> decltype(call())
+{
+    for (;;) {
+        auto result = call();
+        if (result >= 0 || errno != EINTR)
+            return result;
+    }
+}
+
+int descriptor(File file)
+{
+    return static_cast<int>(file.native());
+}
+
 // Waits for `events` on `file`; an error condition on the descriptor is told as an input/output error.
 int wait_for(File file, short events)
 {
-    pollfd ready{file.native(), events, 0};
+    pollfd ready{descriptor(file), events, 0};
     auto wait = [&ready] { return poll(&ready, 1, -1); };
     if ((file.standard_stream() < 0 ? wait() : stoppable(wait)) < 0)
         return last_error();
@@ -138,32 +157,29 @@ void start_up()
 
 Moved read_input(char* buffer, std::size_t size)
 {
-    return moved(stoppable([buffer, size] { return ::read(standard_input.native(), buffer, size); }));
+    auto read_once = [buffer, size] {
+        return moved(stoppable([buffer, size] { return ::read(descriptor(standard_input), buffer, size); }));
+    };
+    return retry::read(read_once, [] { return wait_for(standard_input, POLLIN); });
 }
 
 bool input_ready()
 {
-    pollfd ready{standard_input.native(), POLLIN, 0};
+    pollfd ready{descriptor(standard_input), POLLIN, 0};
     return poll(&ready, 1, 0) == 1;
 }
 
-int wait_for_input()
-{
-    return wait_for(standard_input, POLLIN);
-}
-
-Moved write(File file, const char* bytes, std::size_t size)
+int write(File file, const char* bytes, std::size_t size)
 {
     // A report's write to a file goes on through a stop, and what it moved counts: its rows are kept
     // whole. One to a pipe or a device may wait as long as its reader is away, as a standard stream's.
-    if (file.standard_stream() < 0 && file.native() != report_that_waits)
-        return moved(::write(file.native(), bytes, size));
-    return moved(stoppable([file, bytes, size] { return ::write(file.native(), bytes, size); }));
-}
-
-int wait_for_output(File file)
-{
-    return wait_for(file, POLLOUT);
+    int fd = descriptor(file);
+    bool stops = file.standard_stream() >= 0 || fd == report_that_waits;
+    auto write_once = [fd, stops](const char* from, std::size_t count) {
+        auto call = [fd, from, count] { return ::write(fd, from, count); };
+        return moved(stops ? stoppable(call) : call());
+    };
+    return retry::write(write_once, [file] { return wait_for(file, POLLOUT); }, bytes, size, stops);
 }
 
 namespace {
@@ -173,9 +189,9 @@ namespace {
 // dialogue would land in it. The descriptor to use, or -1 and errno, `fd` then closed.
 int above_standard(int fd)
 {
-    if (fd > standard_error.native())
+    if (fd > 2)
         return fd;
-    int above = ::fcntl(fd, F_DUPFD_CLOEXEC, standard_error.native() + 1);
+    int above = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
     int error = errno;
     ::close(fd);
     errno = error;
@@ -202,149 +218,170 @@ Opened held(int fd)
         struct flock whole{};
         whole.l_type = F_WRLCK;
         whole.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_OFD_SETLK, &whole) != 0 && (errno == EAGAIN || errno == EACCES))
+        if (again([fd, &whole] { return ::fcntl(fd, F_OFD_SETLK, &whole); }) != 0 && (errno == EAGAIN || errno == EACCES))
             return given_up(fd, error_open_elsewhere);
     }
     return {File::opened(fd), 0};
+}
+
+// Opens `name` with `flags`, made again while a signal interrupts it.
+int open_again(const char* name, int flags)
+{
+    return again([name, flags] { return ::open(name, flags, 0666); });
 }
 
 // Opens the report `name` with `flags` besides the access: a regular file, or none yet, for reading too, so
 // that its content can be kept; anything else for writing only and without blocking, so that a named pipe
 // with no reader is a report that cannot be made instead of a wait without end (and is never read). A
 // regular file that may be written but not read is refused: what it holds could not be kept.
-int open_report(const char* name, int flags)
+int open_named(const char* name, int flags)
 {
     struct stat status;
     bool regular = ::stat(name, &status) != 0 || S_ISREG(status.st_mode);
-    int fd = ::open(name, (regular ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NONBLOCK | flags, 0666);
+    int fd = open_again(name, (regular ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NONBLOCK | flags);
     // Made something else between the look and the open: opened again as that.
     if (fd >= 0 && regular && ::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
         ::close(fd);
-        fd = ::open(name, O_WRONLY | O_CLOEXEC | O_NONBLOCK | flags, 0666);
+        fd = open_again(name, O_WRONLY | O_CLOEXEC | O_NONBLOCK | flags);
     }
     return fd;
 }
 
-}  // namespace
-
-Opened create_report(const char* name)
-{
-    int fd = open_report(name, O_CREAT);
-    if (fd < 0)
-        return {no_file, last_error()};
-    return held(fd);
-}
-
-Opened hold_report(const char* name)
-{
-    int fd = open_report(name, 0);
-    if (fd < 0)
-        return {no_file, errno == ENOENT ? 0 : last_error()};
-    return held(fd);
-}
-
+// Tells whether a standard stream goes to the file `name` or comes from it, looked at without opening it
+// for writing: error_standard_output, error_standard_error or error_standard_input, the first that
+// applies; 0 for none, or where there is no such file.
 int standard_stream_of(const char* name)
 {
-    struct stat report;
-    if (::stat(name, &report) != 0)
+    struct stat named;
+    if (::stat(name, &named) != 0)
         return 0;
     const std::pair<File, int> streams[] = {{standard_output, error_standard_output},
                                             {standard_error, error_standard_error},
                                             {standard_input, error_standard_input}};
     for (auto [stream, error] : streams) {
         struct stat status;
-        if (::fstat(stream.native(), &status) == 0 && status.st_dev == report.st_dev && status.st_ino == report.st_ino)
+        if (::fstat(descriptor(stream), &status) == 0 && status.st_dev == named.st_dev && status.st_ino == named.st_ino)
             return error;
     }
     return 0;
 }
 
-int check_report_folder()
+// Tells whether `name` is the last name of the file `file` is open on (a link under `name` is a name of its
+// own, which a rename replaces: not followed).
+bool last_name_of(const char* name, File file)
 {
-    // Asked with the rights the process acts with, as creating the report would be.
+    struct stat named;
+    struct stat open;
+    return ::lstat(name, &named) == 0 && ::fstat(descriptor(file), &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino && open.st_nlink == 1;
+}
+
+// The error that creating a report in the current directory would meet, or 0: asked with the rights the
+// process acts with, as creating it would be.
+int folder_error()
+{
     return ::faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : last_error();
+}
+
+}  // namespace
+
+Opened open_report(const char* name, bool create)
+{
+    if (int stream = standard_stream_of(name); stream != 0)
+        return {no_file, stream};
+    int fd = open_named(name, create ? O_CREAT : 0);
+    if (fd >= 0)
+        return held(fd);
+    if (!create && errno == ENOENT)
+        return {no_file, folder_error()};
+    return {no_file, last_error()};
 }
 
 Moved read_report(File file, unsigned long long offset, char* buffer, std::size_t size)
 {
+    int fd = descriptor(file);
     struct stat status;
-    if (::fstat(file.native(), &status) != 0)
+    if (::fstat(fd, &status) != 0)
         return {0, last_error()};
     if (!S_ISREG(status.st_mode))
         return {0, 0};
-    return moved(::pread(file.native(), buffer, size, static_cast<off_t>(offset)));
+    return moved(again([fd, buffer, size, offset] { return ::pread(fd, buffer, size, static_cast<off_t>(offset)); }));
 }
 
-Opened create_copy(const char* name, File like)
+Opened create_copy(const char* name, File like, const char* kept)
 {
+    for (const char* place : {kept, name}) {
+        if (int stream = standard_stream_of(place); stream != 0)
+            return {no_file, stream};
+    }
+    if (last_name_of(kept, like))
+        return {no_file, error_report_itself};
     struct stat status;
-    if (::fstat(like.native(), &status) != 0)
+    if (::fstat(descriptor(like), &status) != 0)
         return {no_file, last_error()};
     if (::unlink(name) != 0 && errno != ENOENT)
         return {no_file, last_error()};
     // Made afresh, never through a link or a file another process put there since the unlink.
-    int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = open_again(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return {no_file, last_error()};
     fd = above_standard(fd);
     if (fd < 0)
         return {no_file, last_error()};
     // Set, not given to open, so that the umask does not narrow the report's bits.
-    if (::fchmod(fd, status.st_mode & 0777) != 0)
+    if (again([fd, &status] { return ::fchmod(fd, status.st_mode & 0777); }) != 0)
         return given_up(fd, last_error());
     return {File::opened(fd), 0};
 }
 
 int sync_file(File file)
 {
-    return ::fsync(file.native()) == 0 ? 0 : last_error();
+    int fd = descriptor(file);
+    return again([fd] { return ::fsync(fd); }) == 0 ? 0 : last_error();
 }
 
 int replace_file(const char* from, const char* to)
 {
     if (std::rename(from, to) != 0)
         return last_error();
-    int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folder = open_again(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return last_error();
     // A file system that cannot sync a folder (EINVAL) has made the entry as durable as it can.
-    int error = ::fsync(folder) == 0 || errno == EINVAL ? 0 : last_error();
+    int error = again([folder] { return ::fsync(folder); }) == 0 || errno == EINVAL ? 0 : last_error();
     ::close(folder);
     return error;
 }
 
-bool last_name_of(const char* name, File file)
-{
-    struct stat named;
-    struct stat open;
-    // A link under `name` is a name of its own, which a rename replaces: not followed.
-    return ::lstat(name, &named) == 0 && ::fstat(file.native(), &open) == 0 && named.st_dev == open.st_dev &&
-           named.st_ino == open.st_ino && open.st_nlink == 1;
-}
-
 int remove_file(const char* name)
 {
+    if (int stream = standard_stream_of(name); stream != 0)
+        return stream;
     return ::unlink(name) == 0 || errno == ENOENT ? 0 : last_error();
 }
 
 int empty_report(File file)
 {
+    int fd = descriptor(file);
     struct stat status;
-    if (::fstat(file.native(), &status) != 0)
+    if (::fstat(fd, &status) != 0)
         return last_error();
-    if (S_ISREG(status.st_mode) && ::ftruncate(file.native(), 0) != 0)
+    if (S_ISREG(status.st_mode) && again([fd] { return ::ftruncate(fd, 0); }) != 0)
         return last_error();
     return 0;
 }
 
 int close_report(File file)
 {
+    int fd = descriptor(file);
     // Everything written to a file that has lost its last name is gone with it once it is closed.
     struct stat status;
-    bool removed = ::fstat(file.native(), &status) == 0 && status.st_nlink == 0;
-    if (file.native() == report_that_waits)
+    bool removed = ::fstat(fd, &status) == 0 && status.st_nlink == 0;
+    if (fd == report_that_waits)
         report_that_waits = -1;
-    int error = ::close(file.native()) == 0 ? 0 : last_error();
+    // Interrupted, the descriptor is closed all the same, and must not be closed again: another file may
+    // have its number by now.
+    int error = ::close(fd) == 0 || errno == EINTR ? 0 : last_error();
     return removed ? error_removed : error;
 }
 
@@ -371,23 +408,23 @@ bool is_terminal(File file)
 {
     int stream = file.standard_stream();
     if (stream < 0)
-        return ::isatty(file.native()) == 1;
+        return ::isatty(descriptor(file)) == 1;
     if (terminal[stream] < 0)
-        terminal[stream] = ::isatty(file.native()) == 1;
+        terminal[stream] = ::isatty(stream) == 1;
     return terminal[stream] == 1;
 }
 
 bool input_is_file()
 {
     struct stat input;
-    return ::fstat(standard_input.native(), &input) == 0 && S_ISREG(input.st_mode);
+    return ::fstat(descriptor(standard_input), &input) == 0 && S_ISREG(input.st_mode);
 }
 
 bool outputs_shared()
 {
     struct stat output;
     struct stat error;
-    if (::fstat(standard_output.native(), &output) != 0 || ::fstat(standard_error.native(), &error) != 0)
+    if (::fstat(descriptor(standard_output), &output) != 0 || ::fstat(descriptor(standard_error), &error) != 0)
         return false;
     return output.st_dev == error.st_dev && output.st_ino == error.st_ino;
 }

@@ -7,7 +7,7 @@
 // (system_windows_console.cpp).
 //
 // A File names a standard stream by its number, as its handle is taken only at start-up, and a report by
-// its handle.
+// its handle's value.
 
 #include "system.h"
 
@@ -16,16 +16,15 @@
 #include <charconv>     // std::to_chars
 #include <csignal>      // SIGINT, SIGBREAK, SIGTERM: the stops, as the C library names them here
 #include <cstring>      // std::memcmp
+#include <initializer_list>
 #include <utility>      // std::pair
-#include <type_traits>  // std::is_same_v
 
+#include "system_retry.h"
 #include "system_windows_console.h"
 
 #include <tlhelp32.h>  // the list of processes, to find the one that started this one
 
 namespace os {
-
-static_assert(std::is_same_v<File::Native, HANDLE>, "a File holds a report's handle as it is");
 
 namespace {
 
@@ -41,7 +40,14 @@ constexpr int in_use_retries = 20;
 HANDLE handle_of(File file)
 {
     int stream = file.standard_stream();
-    return stream >= 0 ? standard_handles[stream] : file.native();
+    if (stream >= 0)
+        return standard_handles[stream];
+    return file == no_file ? nullptr : reinterpret_cast<HANDLE>(file.native());
+}
+
+File opened(HANDLE handle)
+{
+    return File::opened(reinterpret_cast<File::Native>(handle));
 }
 
 DWORD call_size(std::size_t size)
@@ -144,11 +150,14 @@ void set_waiting(bool waiting)
     ReleaseSRWLockExclusive(&waking);
 }
 
-// Tells whether a stop has come that the main thread has not been told of, telling it now: a read or
-// write begun after the stop then fails at once (EINTR), as one under way is cut short.
-bool stop_untold()
+// Tells whether a stop has come, telling the main thread of it: a read, write or wait begun after the stop
+// then fails at once (EINTR), as one under way is cut short.
+bool stop_come_told()
 {
-    return stop_seen.load() != 0 && !stop_told.exchange(true);
+    if (stop_seen.load() == 0)
+        return false;
+    stop_told.store(true);
+    return true;
 }
 
 // The main thread's read or write that may wait, by `call`, made where the stop can cut it short: it
@@ -156,13 +165,13 @@ bool stop_untold()
 template <typename Call>
 Moved cut_short_by_stop(Call call)
 {
-    if (stop_untold())
+    if (stop_come_told())
         return {0, EINTR};
     set_waiting(true);
     Moved moved = call();
     set_waiting(false);
-    // An interruption with no stop (Ctrl-C typed on wine's console, which calls no handler) is the
-    // caller's to make again, and the main thread is still to be told of a stop to come.
+    // An interruption with no stop (Ctrl-C typed on wine's console, which calls no handler) is made again,
+    // and the main thread is still to be told of a stop to come.
     if (moved.bytes > 0 || stop_seen.load() == 0)
         return moved;
     // Whatever a call cut short by the stop gives (wine's console tells a read cut short as a handle
@@ -289,14 +298,45 @@ Moved read_pipe(HANDLE input, char* buffer, std::size_t size)
 
 }  // namespace
 
+namespace {
+
+// Waits until standard input, a pipe left non-blocking, has something to read; 0, or the error. No handle
+// tells when a pipe has something: it is looked into again a little later, until a byte has come or the
+// writer has gone.
+int wait_for_input(HANDLE input)
+{
+    for (;;) {
+        if (stop_come_told())
+            return EINTR;
+        DWORD available = 0;
+        if (!PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) {
+            // The writer gone: the read that follows meets the end. A pipe that cannot be looked into:
+            // the read is tried again, a little later rather than at once.
+            if (GetLastError() != ERROR_BROKEN_PIPE)
+                Sleep(10);
+            return 0;
+        }
+        if (available > 0)
+            return 0;
+        Sleep(10);
+    }
+}
+
+}  // namespace
+
 Moved read_input(char* buffer, std::size_t size)
 {
     HANDLE input = handle_of(standard_input);
     if (!input)
         return {0, 0};
-    if (console::is_input())
-        return cut_short_by_stop([&] { return console::read_input(input, buffer, size); });
-    return cut_short_by_stop([&] { return read_pipe(input, buffer, size); });
+    bool console = console::is_input();
+    auto read_once = [input, buffer, size, console] {
+        return cut_short_by_stop([&] {
+            return console ? console::read_input(input, buffer, size) : read_pipe(input, buffer, size);
+        });
+    };
+    // Only a pipe left non-blocking has nothing yet.
+    return retry::read(read_once, [input] { return wait_for_input(input); });
 }
 
 bool input_ready()
@@ -324,36 +364,6 @@ bool input_ready()
     }
 }
 
-int wait_for_input()
-{
-    HANDLE input = handle_of(standard_input);
-    if (!input)
-        return 0;
-    // Only a pipe left non-blocking has nothing yet, and no handle tells when a pipe has something: it is
-    // looked into again a little later, until a byte has come or the writer has gone.
-    if (GetFileType(input) == FILE_TYPE_PIPE) {
-        for (;;) {
-            DWORD available = 0;
-            if (stop_untold())
-                return EINTR;
-            if (!PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) {
-                // The writer gone: the read that follows meets the end. A pipe that cannot be looked
-                // into: the read is tried again, a little later rather than at once.
-                if (GetLastError() != ERROR_BROKEN_PIPE)
-                    Sleep(10);
-                return 0;
-            }
-            if (available > 0)
-                return 0;
-            Sleep(10);
-        }
-    }
-    if (stop_untold())
-        return EINTR;
-    Sleep(10);
-    return 0;
-}
-
 namespace {
 
 // Writes to a pipe, a file or a device.
@@ -370,30 +380,37 @@ Moved write_file(HANDLE output, const char* bytes, std::size_t size)
 
 }  // namespace
 
-Moved write(File file, const char* bytes, std::size_t size)
+namespace {
+
+// Waits until a full pipe takes more output; 0, or EINTR at a stop that came meanwhile (one that came
+// before has given up the write already). Nothing tells when it has room again: it is tried again a
+// little later.
+int wait_for_output()
 {
-    HANDLE output = handle_of(file);
-    if (!output) {
-        if (file == standard_error)
-            return {size, 0};
-        return {0, EBADF};
-    }
-    int stream = file.standard_stream();
-    // A report's write is never cut short by a stop: it completes, and the finished rows after it.
-    if (stream < 0)
-        return write_file(output, bytes, size);
-    if (console::is_output(stream))
-        return cut_short_by_stop([&] { return console::write(output, stream, bytes, size); });
-    return cut_short_by_stop([&] { return write_file(output, bytes, size); });
+    Sleep(10);
+    return stop_come_told() ? EINTR : 0;
 }
 
-int wait_for_output(File)
+}  // namespace
+
+int write(File file, const char* bytes, std::size_t size)
 {
-    if (stop_untold())
-        return EINTR;
-    // Nothing tells when a full pipe has room again: it is tried again a little later.
-    Sleep(10);
-    return 0;
+    HANDLE output = handle_of(file);
+    if (!output)
+        return file == standard_error ? 0 : EBADF;
+    int stream = file.standard_stream();
+    // A report's write is never cut short by a stop: it completes, and the finished rows after it.
+    if (stream < 0) {
+        auto once = [output](const char* from, std::size_t count) { return write_file(output, from, count); };
+        return retry::write(once, wait_for_output, bytes, size, false);
+    }
+    bool console = console::is_output(stream);
+    auto once = [output, stream, console](const char* from, std::size_t count) {
+        return cut_short_by_stop([&] {
+            return console ? console::write(output, stream, from, count) : write_file(output, from, count);
+        });
+    };
+    return retry::write(once, wait_for_output, bytes, size, true);
 }
 
 namespace {
@@ -415,7 +432,7 @@ bool held_elsewhere(DWORD code)
 
 // Opens the report `name` for reading and writing, as `disposition` says: OPEN_ALWAYS, creating it where it
 // is missing, or OPEN_EXISTING, where a missing one is no_file and 0.
-Opened open_report(const char* name, DWORD disposition)
+Opened open_named(const char* name, DWORD disposition)
 {
     // Named by its bytes, as given: no conversion of the name. Others may read it, or delete it, while it
     // is written. An existing file is opened as it is rather than replaced: it keeps its attributes (a
@@ -448,7 +465,7 @@ Opened open_report(const char* name, DWORD disposition)
             return {no_file, EISDIR};
         return {no_file, error_of(code)};
     }
-    return {File::opened(report), 0};
+    return {opened(report), 0};
 }
 
 // Deletes the file `name`: ERROR_SUCCESS, or the error. A read-only one too, as POSIX removes it, where
@@ -520,18 +537,9 @@ int same_file(HANDLE a, HANDLE b)
     return -1;
 }
 
-}  // namespace
-
-Opened create_report(const char* name)
-{
-    return open_report(name, OPEN_ALWAYS);
-}
-
-Opened hold_report(const char* name)
-{
-    return open_report(name, OPEN_EXISTING);
-}
-
+// Tells whether a standard stream goes to the file `name` or comes from it, looked at without opening it
+// for writing: error_standard_output, error_standard_error or error_standard_input, the first that
+// applies; 0 for none, or where there is no such file.
 int standard_stream_of(const char* name)
 {
     // Opened for its attributes alone, which no sharing refuses: a report held elsewhere is still known.
@@ -554,6 +562,7 @@ int standard_stream_of(const char* name)
     return found;
 }
 
+// Tells whether `name` is the last name of the file `file` is open on.
 bool last_name_of(const char* name, File file)
 {
     // A link under `name` is a name of its own, which a move replaces: not followed.
@@ -570,7 +579,8 @@ bool last_name_of(const char* name, File file)
     return last;
 }
 
-int check_report_folder()
+// The error that creating a report in the current directory would meet, or 0.
+int folder_error()
 {
     // Windows tells whether a folder takes a new file only by making one: a file of this process's own,
     // hidden, which goes as it is closed (and with the process, if it ends first).
@@ -585,6 +595,18 @@ int check_report_folder()
     }
     CloseHandle(probe);
     return 0;
+}
+
+}  // namespace
+
+Opened open_report(const char* name, bool create)
+{
+    if (int stream = standard_stream_of(name); stream != 0)
+        return {no_file, stream};
+    Opened report = open_named(name, create ? OPEN_ALWAYS : OPEN_EXISTING);
+    if (!create && report.file == no_file && report.error == 0)
+        return {no_file, folder_error()};
+    return report;
 }
 
 Moved read_report(File file, unsigned long long offset, char* buffer, std::size_t size)
@@ -611,8 +633,14 @@ Moved read_report(File file, unsigned long long offset, char* buffer, std::size_
     return {got, 0};
 }
 
-Opened create_copy(const char* name, File like)
+Opened create_copy(const char* name, File like, const char* kept)
 {
+    for (const char* place : {kept, name}) {
+        if (int stream = standard_stream_of(place); stream != 0)
+            return {no_file, stream};
+    }
+    if (last_name_of(kept, like))
+        return {no_file, error_report_itself};
     // A copy that an earlier run left, whatever it is, goes first: the new one is made afresh, and what
     // stands in its place is never written through.
     DWORD removed = delete_file(name);
@@ -633,7 +661,7 @@ Opened create_copy(const char* name, File like)
             code = removed;
         return {no_file, error_of(code)};
     }
-    return {File::opened(copy), 0};
+    return {opened(copy), 0};
 }
 
 int sync_file(File file)
@@ -676,6 +704,8 @@ int replace_file(const char* from, const char* to)
 
 int remove_file(const char* name)
 {
+    if (int stream = standard_stream_of(name); stream != 0)
+        return stream;
     DWORD code = delete_file(name);
     if (code == ERROR_SUCCESS || code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)
         return 0;
@@ -775,8 +805,8 @@ int wait_for_enter()
     HANDLE input = handle_of(standard_input);
     if (!input || !console::is_input())
         return 0;
-    if (stop_untold())
-        return EINTR;
+    if (stop_come_told())
+        return error_stopped;
     set_waiting(true);
     int error = console::wait_for_enter(input);
     set_waiting(false);

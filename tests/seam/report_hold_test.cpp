@@ -27,7 +27,7 @@ bool is_report_file(os::File file)
 
 void write(os::File file, const std::string& text)
 {
-    ASSERT_EQ(os::write(file, text.data(), text.size()).bytes, text.size());
+    ASSERT_EQ(os::write(file, text.data(), text.size()), 0);
 }
 
 TEST(ReportHold, ASecondRunFindsTheReportHeldAndLeavesItWhole)
@@ -36,21 +36,21 @@ TEST(ReportHold, ASecondRunFindsTheReportHeldAndLeavesItWhole)
     GTEST_SKIP() << "a report held on Windows is refused by its sharing mode, told by the Windows side";
 #endif
     std::ofstream(name, std::ios::binary) << "an earlier run's report";
-    os::Opened first = os::create_report(name);
+    os::Opened first = os::open_report(name, true);
     ASSERT_TRUE(is_report_file(first.file));
     EXPECT_EQ(contents(), "an earlier run's report");
     EXPECT_EQ(os::empty_report(first.file), 0);
     EXPECT_EQ(contents(), "");
     write(first.file, "the first run's rows");
 
-    os::Opened second = os::create_report(name);
+    os::Opened second = os::open_report(name, true);
     EXPECT_EQ(second.file, os::no_file);
     EXPECT_EQ(second.error, os::error_open_elsewhere);
     EXPECT_EQ(contents(), "the first run's rows");
 
     // Held only while it is open: the next run makes it afresh.
     EXPECT_EQ(os::close_report(first.file), 0);
-    os::Opened next = os::create_report(name);
+    os::Opened next = os::open_report(name, true);
     ASSERT_TRUE(is_report_file(next.file));
     EXPECT_EQ(contents(), "the first run's rows");
     EXPECT_EQ(os::close_report(next.file), 0);

@@ -82,15 +82,15 @@ TEST_F(Keep, AnEarlierReportIsCopiedWholeAndPutInPlaceOfTheOlderCopy)
     const std::string earlier = "\r\nan earlier run's report\r\nwith its rows\r\n";
     make_file(report, earlier);
     make_file(kept, "the report of the run before that");
-    os::Opened held = os::hold_report(report);
+    os::Opened held = os::open_report(report, false);
     ASSERT_EQ(held.error, 0);
     ASSERT_NE(held.file, os::no_file);
     EXPECT_EQ(read_all(held.file, 7), earlier);
 
-    os::Opened made = os::create_copy(copy, held.file);
+    os::Opened made = os::create_copy(copy, held.file, kept);
     ASSERT_EQ(made.error, 0);
     EXPECT_GT(made.file.native(), os::standard_error.native());
-    ASSERT_EQ(os::write(made.file, earlier.data(), earlier.size()).bytes, earlier.size());
+    ASSERT_EQ(os::write(made.file, earlier.data(), earlier.size()), 0);
     EXPECT_EQ(os::sync_file(made.file), 0);
     EXPECT_EQ(os::close_report(made.file), 0);
     // The older copy stays until the new one is whole.
@@ -121,10 +121,10 @@ TEST_F(Keep, RemovingAFileThatIsNotThereIsNoError)
 TEST_F(Keep, ACopyOrItsPlaceThatIsAFolderIsRefused)
 {
     make_file(report, "rows");
-    os::Opened held = os::hold_report(report);
+    os::Opened held = os::open_report(report, false);
     ASSERT_EQ(held.error, 0);
     fs::create_directory(copy);
-    os::Opened made = os::create_copy(copy, held.file);
+    os::Opened made = os::create_copy(copy, held.file, kept);
     EXPECT_EQ(made.file, os::no_file);
     EXPECT_NE(made.error, 0);
     fs::remove(copy);
@@ -147,7 +147,7 @@ TEST_F(Keep, OnlyARegularReportIsRead)
     ASSERT_EQ(::mkfifo("pipe", 0600), 0);
     int reader = ::open("pipe", O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    os::Opened pipe = os::create_report("pipe");
+    os::Opened pipe = os::open_report("pipe", true);
     ASSERT_EQ(pipe.error, 0);
     char buffer[16];
     os::Moved read = os::read_report(pipe.file, 0, buffer, sizeof buffer);
@@ -160,19 +160,21 @@ TEST_F(Keep, OnlyARegularReportIsRead)
     ::close(reader);
 
     // Without a reader, refused at once, not waited on.
-    os::Opened unread = os::create_report("pipe");
+    os::Opened unread = os::open_report("pipe", true);
     EXPECT_EQ(unread.file, os::no_file);
     EXPECT_EQ(unread.error, ENXIO);
 
-    ASSERT_EQ(::symlink("/dev/null", "null"), 0);
-    os::Opened null = os::create_report("null");
+    // Not /dev/null, where the tests' standard input may come from: a report that is a standard stream's
+    // file is refused.
+    ASSERT_EQ(::symlink("/dev/zero", "null"), 0);
+    os::Opened null = os::open_report("null", true);
     ASSERT_EQ(null.error, 0);
     EXPECT_EQ(::fcntl(null.file.native(), F_GETFL) & O_ACCMODE, O_WRONLY);
     read = os::read_report(null.file, 0, buffer, sizeof buffer);
     EXPECT_EQ(read.bytes, 0u);
     EXPECT_EQ(read.error, 0);
     // Not held by a lock: a second run writes to it too.
-    os::Opened again = os::create_report("null");
+    os::Opened again = os::open_report("null", true);
     EXPECT_EQ(again.error, 0);
     EXPECT_EQ(os::close_report(again.file), 0);
     EXPECT_EQ(os::close_report(null.file), 0);
@@ -186,8 +188,8 @@ TEST_F(Keep, AReportThatCannotBeReadIsRefused)
     ASSERT_EQ(::chmod(report, 0200), 0);
     if (::access(report, R_OK) == 0)
         GTEST_SKIP() << "run with the power to read any file";
-    EXPECT_EQ(os::hold_report(report).error, EACCES);
-    EXPECT_EQ(os::create_report(report).error, EACCES);
+    EXPECT_EQ(os::open_report(report, false).error, EACCES);
+    EXPECT_EQ(os::open_report(report, true).error, EACCES);
     ::chmod(report, 0600);
     EXPECT_EQ(contents(report), "rows no one may read");
 }
@@ -200,13 +202,13 @@ TEST_F(Keep, WhatStandsInPlaceIsReplacedNotFollowed)
     ASSERT_EQ(::chmod(report, 0640), 0);
     make_file("target", "a link's target");
     ASSERT_EQ(::symlink("target", copy), 0);
-    os::Opened held = os::hold_report(report);
+    os::Opened held = os::open_report(report, false);
     ASSERT_EQ(held.error, 0);
     mode_t mask = ::umask(022);
-    os::Opened made = os::create_copy(copy, held.file);
+    os::Opened made = os::create_copy(copy, held.file, kept);
     ::umask(mask);
     ASSERT_EQ(made.error, 0);
-    ASSERT_EQ(os::write(made.file, "copy", 4).bytes, 4u);
+    ASSERT_EQ(os::write(made.file, "copy", 4), 0);
     EXPECT_EQ(os::close_report(made.file), 0);
     EXPECT_EQ(contents("target"), "a link's target");
     struct stat status;
@@ -277,12 +279,20 @@ TEST_F(Keep, NameBakIsTheReportsLastNameOnlyWhereTheReportLinksToIt)
     for (const Place& place : places) {
         SCOPED_TRACE(place.what);
         place.make();
-        os::Opened held = os::hold_report(report);
+        os::Opened held = os::open_report(report, false);
         ASSERT_EQ(held.error, 0);
-        EXPECT_EQ(os::last_name_of(kept, held.file), place.last);
+        // The copy for NAME.bak is refused there, and only there, before anything is made.
+        os::Opened made = os::create_copy(copy, held.file, kept);
+        EXPECT_EQ(made.error == os::error_report_itself, place.last) << made.error;
+        EXPECT_EQ(made.file == os::no_file, place.last);
+        EXPECT_EQ(fs::exists(copy), !place.last);
+        if (made.file != os::no_file) {
+            EXPECT_EQ(os::close_report(made.file), 0);
+        }
         EXPECT_EQ(os::close_report(held.file), 0);
         ::unlink(report);
         ::unlink(kept);
+        ::unlink(copy);
     }
 }
 
@@ -295,9 +305,9 @@ TEST_F(Keep, NeitherReportNorCopyTakesAStandardDescriptor)
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::close(2);
-        os::Opened held = os::hold_report(report);
-        os::Opened made = held.error == 0 ? os::create_copy(copy, held.file) : os::Opened{os::no_file, -1};
-        os::Opened created = os::create_report("another.txt");
+        os::Opened held = os::open_report(report, false);
+        os::Opened made = held.error == 0 ? os::create_copy(copy, held.file, kept) : os::Opened{os::no_file, -1};
+        os::Opened created = os::open_report("another.txt", true);
         bool above = held.file.native() > 2 && made.file.native() > 2 && created.file.native() > 2;
         ::_exit(above && ::fcntl(2, F_GETFD) < 0 ? 0 : 1);
     }

@@ -248,7 +248,7 @@ enum class Setup { nothing, existing, read_only, hidden, directory };
 struct ReportCase {
     const char* what;
     Setup setup;
-    int error;         // of create_report
+    int error;         // of open_report
     std::string left;  // what the file holds afterwards
 };
 
@@ -283,7 +283,7 @@ TEST_P(Report, IsMadeOrRefusedAsTheFileInItsPlaceAllows)
     }
 #endif
 
-    os::Opened opened = os::create_report(report);
+    os::Opened opened = os::open_report(report, true);
     ASSERT_EQ(opened.error, c.error);
     if (c.error == 0) {
         ASSERT_TRUE(is_report_file(opened.file));
@@ -292,9 +292,7 @@ TEST_P(Report, IsMadeOrRefusedAsTheFileInItsPlaceAllows)
         EXPECT_EQ(contents(report), c.setup == Setup::nothing ? "" : "Old, Row\t4\r\n");
         EXPECT_EQ(os::empty_report(opened.file), 0);
         std::string row = "Lee, Ann\t3";
-        os::Moved wrote = os::write(opened.file, row.data(), row.size());
-        EXPECT_EQ(wrote.bytes, row.size());
-        EXPECT_EQ(wrote.error, 0);
+        EXPECT_EQ(os::write(opened.file, row.data(), row.size()), 0);
         EXPECT_EQ(os::close_report(opened.file), 0);
     } else {
         EXPECT_EQ(opened.file, os::no_file);
@@ -313,9 +311,58 @@ INSTANTIATE_TEST_SUITE_P(InPlace, Report, testing::ValuesIn(report_cases));
 
 TEST_F(InPlace, ReportInAFolderThatDoesNotExistIsRefused)
 {
-    os::Opened opened = os::create_report("no-such-folder/Stugrade.txt");
+    os::Opened opened = os::open_report("no-such-folder/Stugrade.txt", true);
     EXPECT_EQ(opened.error, ENOENT);
     EXPECT_EQ(opened.file, os::no_file);
+}
+
+// A report looked at but not created: one that exists is held, and a missing one is none, told only by
+// whether its folder would take it.
+TEST_F(InPlace, ReportNotCreatedIsHeldWhereItExists)
+{
+    os::Opened missing = os::open_report(report, false);
+    EXPECT_EQ(missing.file, os::no_file);
+    EXPECT_EQ(missing.error, 0);
+    EXPECT_FALSE(fs::exists(report));
+    make_file(report, "Old, Row\t4\r\n");
+    os::Opened held = os::open_report(report, false);
+    ASSERT_EQ(held.error, 0);
+    EXPECT_TRUE(is_report_file(held.file));
+    EXPECT_EQ(os::close_report(held.file), 0);
+    EXPECT_EQ(contents(report), "Old, Row\t4\r\n");
+}
+
+// A file that a standard stream goes to is the user's: never opened as the report, nor taken for the copy
+// of one or for NAME.bak, nor removed as a copy left behind.
+TEST_F(InPlace, AStandardStreamsFileIsNeverTakenForTheReportsOwn)
+{
+    make_file("other.txt", "Old, Row\t4\r\n");
+    native::Handle output = native::open_for_writing(report);
+    os::Opened opened;
+    os::Opened copy;
+    os::Opened kept;
+    int removed;
+    {
+        native::Swap swap(os::standard_output, output);
+        opened = os::open_report(report, true);
+        os::Opened other = os::open_report("other.txt", false);
+        EXPECT_EQ(other.error, 0);
+        copy = os::create_copy(report, other.file, "other.txt.bak");
+        kept = os::create_copy("other.txt.bak.tmp", other.file, report);
+        removed = os::remove_file(report);
+        if (other.file != os::no_file) {
+            EXPECT_EQ(os::close_report(other.file), 0);
+        }
+    }
+    native::close(output);
+    EXPECT_EQ(opened.error, os::error_standard_output);
+    EXPECT_EQ(opened.file, os::no_file);
+    EXPECT_EQ(copy.error, os::error_standard_output);
+    EXPECT_EQ(kept.error, os::error_standard_output);
+    EXPECT_FALSE(fs::exists("other.txt.bak.tmp"));
+    EXPECT_EQ(removed, os::error_standard_output);
+    EXPECT_TRUE(fs::exists(report));
+    EXPECT_EQ(contents("other.txt"), "Old, Row\t4\r\n");
 }
 
 // What a read of standard input gives, taken while the pipe stands in its place.
@@ -381,31 +428,27 @@ TEST_F(InPlace, InputPipeWithNothingYetIsNotReady)
     EXPECT_FALSE(ready);
 }
 
+// A pipe left non-blocking by whoever started the program is waited for within the read, which gives
+// what comes, or the end where the writer goes.
 TEST_F(InPlace, NonBlockingInputPipeIsWaitedFor)
 {
     native::Pipe pipe = native::make_pipe();
     native::set_non_blocking(pipe.read);
-    os::Moved empty;
-    int waited;
     Read later;
     {
         native::Swap swap(os::standard_input, pipe.read);
         char buffer[64];
-        empty = os::read_input(buffer, sizeof buffer);
         std::thread writer([&pipe] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             native::put(pipe.write, "5\n");
         });
-        waited = os::wait_for_input();
         later.moved = os::read_input(buffer, sizeof buffer);
         later.bytes.assign(buffer, later.moved.bytes);
         writer.join();
     }
     native::close(pipe.write);
     native::close(pipe.read);
-    EXPECT_EQ(empty.bytes, 0u);
-    EXPECT_EQ(empty.error, EAGAIN);
-    EXPECT_EQ(waited, 0);
+    EXPECT_EQ(later.moved.error, 0);
     EXPECT_EQ(later.bytes, "5\n");
 }
 
@@ -413,7 +456,6 @@ TEST_F(InPlace, NonBlockingInputPipeWhoseWriterGoesEnds)
 {
     native::Pipe pipe = native::make_pipe();
     native::set_non_blocking(pipe.read);
-    int waited;
     os::Moved end;
     {
         native::Swap swap(os::standard_input, pipe.read);
@@ -421,13 +463,11 @@ TEST_F(InPlace, NonBlockingInputPipeWhoseWriterGoesEnds)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             native::close(pipe.write);
         });
-        waited = os::wait_for_input();
-        writer.join();
         char buffer[64];
         end = os::read_input(buffer, sizeof buffer);
+        writer.join();
     }
     native::close(pipe.read);
-    EXPECT_EQ(waited, 0);
     EXPECT_EQ(end.bytes, 0u);
     EXPECT_EQ(end.error, 0);
 }
@@ -435,15 +475,9 @@ TEST_F(InPlace, NonBlockingInputPipeWhoseWriterGoesEnds)
 TEST_F(InPlace, MissingStandardInputReadsAsEmpty)
 {
     Read read = read_standard_input(native::none);
-    int waited;
-    {
-        native::Swap swap(os::standard_input, native::none);
-        waited = os::wait_for_input();
-    }
     EXPECT_TRUE(read.ready);
     EXPECT_EQ(read.moved.bytes, 0u);
     EXPECT_EQ(read.moved.error, 0);
-    EXPECT_EQ(waited, 0);
 }
 
 TEST_F(InPlace, InputFileIsReadyAndGivesItsBytes)
@@ -451,15 +485,9 @@ TEST_F(InPlace, InputFileIsReadyAndGivesItsBytes)
     make_file("answers.txt", "1\nAnn\n");
     native::Handle file = native::open_for_reading("answers.txt");
     Read read = read_standard_input(file);
-    int waited;
-    {
-        native::Swap swap(os::standard_input, file);
-        waited = os::wait_for_input();
-    }
     native::close(file);
     EXPECT_TRUE(read.ready);
     EXPECT_EQ(read.bytes, "1\nAnn\n");
-    EXPECT_EQ(waited, 0);
 }
 
 // Standard input open for writing only: a read refused, told as a right denied on Windows (where it is
@@ -506,7 +534,7 @@ TEST_F(InPlace, StandardInputNotOpenInTheProcessIsNone)
 #endif
 
 // What writes to standard output or error give, taken while `replacement` stands in its place.
-os::Moved write_standard(os::File stream, native::Handle replacement)
+int write_standard(os::File stream, native::Handle replacement)
 {
     native::Swap swap(stream, replacement);
     return os::write(stream, "Lee\n", 4);
@@ -516,23 +544,22 @@ TEST_F(InPlace, OutputPipeWithoutItsReaderIsABrokenPipe)
 {
     native::Pipe pipe = native::make_pipe();
     native::close(pipe.read);
-    os::Moved wrote = write_standard(os::standard_output, pipe.write);
+    int wrote = write_standard(os::standard_output, pipe.write);
     native::close(pipe.write);
-    EXPECT_EQ(wrote.bytes, 0u);
-    EXPECT_EQ(wrote.error, EPIPE);
+    EXPECT_EQ(wrote, EPIPE);
 }
 
 TEST_F(InPlace, OutputPipeWithItsReaderTakesTheBytes)
 {
     native::Pipe pipe = native::make_pipe();
-    os::Moved wrote = write_standard(os::standard_output, pipe.write);
+    int wrote = write_standard(os::standard_output, pipe.write);
     bool terminal;
     {
         native::Swap swap(os::standard_output, pipe.write);
         terminal = os::is_terminal(os::standard_output);
     }
     native::close(pipe.write);
-    EXPECT_EQ(wrote.bytes, 4u);
+    EXPECT_EQ(wrote, 0);
     EXPECT_EQ(native::take(pipe.read, 16), "Lee\n");
     native::close(pipe.read);
     EXPECT_FALSE(terminal);
@@ -540,43 +567,33 @@ TEST_F(InPlace, OutputPipeWithItsReaderTakesTheBytes)
 
 TEST_F(InPlace, MissingStandardOutputRefusesWritesAndMissingStandardErrorTakesThem)
 {
-    os::Moved output = write_standard(os::standard_output, native::none);
-    os::Moved error = write_standard(os::standard_error, native::none);
-    EXPECT_EQ(output.bytes, 0u);
-    EXPECT_EQ(output.error, EBADF);
-    EXPECT_EQ(error.bytes, 4u);
-    EXPECT_EQ(error.error, 0);
+    EXPECT_EQ(write_standard(os::standard_output, native::none), EBADF);
+    EXPECT_EQ(write_standard(os::standard_error, native::none), 0);
 }
 
+// A pipe left non-blocking that fills is waited for within the write, which goes on until every byte
+// has gone: far more than a pipe holds.
 TEST_F(InPlace, FullNonBlockingOutputPipeIsWaitedFor)
 {
     native::Pipe pipe = native::make_pipe();
     native::set_non_blocking(pipe.write);
-    os::Moved full{1, 0};
-    std::size_t written = 0;
-    int waited;
+    const std::string rows(1 << 20, 'x');
+    int wrote;
     std::size_t drained = 0;
     {
         native::Swap swap(os::standard_output, pipe.write);
-        std::string block(4096, 'x');
-        // Bounded: a pipe holds far less than this.
-        for (int writes = 0; writes < 4096 && full.error == 0; ++writes) {
-            full = os::write(os::standard_output, block.data(), block.size());
-            written += full.bytes;
-        }
         std::thread reader([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            drained = native::take(pipe.read, 65536).size();
+            for (std::string piece; drained < rows.size() && !(piece = native::take(pipe.read, 65536)).empty();)
+                drained += piece.size();
         });
-        waited = os::wait_for_output(os::standard_output);
+        wrote = os::write(os::standard_output, rows.data(), rows.size());
         reader.join();
     }
     native::close(pipe.write);
     native::close(pipe.read);
-    EXPECT_EQ(full.error, EAGAIN);
-    EXPECT_GT(written, 0u);
-    EXPECT_EQ(waited, 0);
-    EXPECT_GT(drained, 0u);
+    EXPECT_EQ(wrote, 0);
+    EXPECT_EQ(drained, rows.size());
 }
 
 #ifdef _WIN32
@@ -617,7 +634,7 @@ TEST_F(InPlace, ReportHeldByAnotherProgramIsWaitedForThenTold)
     HANDLE held = CreateFileA(report, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     auto start = std::chrono::steady_clock::now();
-    os::Opened opened = os::create_report(report);
+    os::Opened opened = os::open_report(report, true);
     auto waited = std::chrono::steady_clock::now() - start;
     CloseHandle(held);
     EXPECT_EQ(opened.error, os::error_open_elsewhere);
@@ -631,7 +648,7 @@ TEST_F(InPlace, ReportHeldByAnotherProgramIsWaitedForThenTold)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         CloseHandle(held);
     });
-    opened = os::create_report(report);
+    opened = os::open_report(report, true);
     letting_go.join();
     EXPECT_EQ(opened.error, 0);
     if (opened.error == 0) {
@@ -747,8 +764,8 @@ public:
     Deadline& operator=(const Deadline&) = delete;
 };
 
-// Each stop signal stops a read waiting on standard input: the read fails as interrupted, and so does
-// every read after it, at once, whatever has come: the program is stopping.
+// Each stop signal stops a read waiting on standard input: the read gives up, and so does every read
+// after it, at once, whatever has come: the program is stopping.
 TEST_F(InPlace, StopSignalEndsAWaitingReadAndEveryReadAfterIt)
 {
     Deadline deadline;
@@ -772,18 +789,18 @@ TEST_F(InPlace, StopSignalEndsAWaitingReadAndEveryReadAfterIt)
         native::close(pipe.write);
         native::close(pipe.read);
         EXPECT_EQ(waited.bytes, 0u);
-        EXPECT_EQ(waited.error, EINTR);
+        EXPECT_EQ(waited.error, os::error_stopped);
         EXPECT_EQ(after.bytes, 0u);
-        EXPECT_EQ(after.error, EINTR);
+        EXPECT_EQ(after.error, os::error_stopped);
         EXPECT_EQ(seen, stop);
     }
     os::start_up();
     EXPECT_EQ(os::stop_signal(), 0);
 }
 
-// A write to a full standard output, and a wait for one left non-blocking, are stopped alike; a report's
-// write goes on.
-TEST_F(InPlace, StopSignalEndsAWaitingWriteOrWait)
+// A write to a full standard output, and one that waits for a pipe left non-blocking to take more, are
+// stopped alike; a report's write goes on.
+TEST_F(InPlace, StopSignalEndsAWaitingWrite)
 {
     Deadline deadline;
     native::Pipe pipe = native::make_pipe();
@@ -791,30 +808,33 @@ TEST_F(InPlace, StopSignalEndsAWaitingWriteOrWait)
     std::string block(4096, 'x');
     while (::write(pipe.write, block.data(), block.size()) > 0) {
     }
-    os::Moved written;
+    int written;
     int waited;
-    os::Moved reported;
-    int report_waited;
+    int reported;
     {
         native::Swap swap(os::standard_output, pipe.write);
         ::fcntl(pipe.write, F_SETFL, ::fcntl(pipe.write, F_GETFL) & ~O_NONBLOCK);
-        StopSent sent(SIGTERM);
-        sent.after(std::chrono::milliseconds(100));
-        written = os::write(os::standard_output, block.data(), block.size());
+        {
+            StopSent sent(SIGTERM);
+            sent.after(std::chrono::milliseconds(100));
+            written = os::write(os::standard_output, block.data(), block.size());
+        }
+        os::start_up();
         native::set_non_blocking(pipe.write);
-        waited = os::wait_for_output(os::standard_output);
-        os::Opened made = os::create_report(report);
+        {
+            StopSent sent(SIGINT);
+            sent.after(std::chrono::milliseconds(100));
+            waited = os::write(os::standard_output, block.data(), block.size());
+        }
+        os::Opened made = os::open_report(report, true);
         reported = os::write(made.file, "Lee\n", 4);
-        report_waited = os::wait_for_output(made.file);
         os::close_report(made.file);
     }
     native::close(pipe.write);
     native::close(pipe.read);
-    EXPECT_EQ(written.bytes, 0u);
-    EXPECT_EQ(written.error, EINTR);
-    EXPECT_EQ(waited, EINTR);
-    EXPECT_EQ(reported.bytes, 4u);
-    EXPECT_EQ(report_waited, 0);
+    EXPECT_EQ(written, os::error_stopped);
+    EXPECT_EQ(waited, os::error_stopped);
+    EXPECT_EQ(reported, 0);
     EXPECT_EQ(contents(report), "Lee\n");
     os::start_up();
 }

@@ -99,7 +99,7 @@ std::string read_whole(os::File file, unsigned long long offset, std::size_t pie
 TEST_F(Windows, ReportIsMadeWholeAndReadAtAnOffset)
 {
     make_file(report, "Old, Row\t4\r\nOlder, Row\t5\r\n");
-    os::Opened opened = os::create_report(report);
+    os::Opened opened = os::open_report(report, true);
     ASSERT_EQ(opened.error, 0);
     EXPECT_EQ(contents(report), "Old, Row\t4\r\nOlder, Row\t5\r\n");
     EXPECT_EQ(read_whole(opened.file, 0, 5), "Old, Row\t4\r\nOlder, Row\t5\r\n");
@@ -107,10 +107,10 @@ TEST_F(Windows, ReportIsMadeWholeAndReadAtAnOffset)
     EXPECT_EQ(read_whole(opened.file, 26, 64), "");
     EXPECT_EQ(read_whole(opened.file, 1000, 64), "");
     // The reads leave the place the rows are written at where it was.
-    EXPECT_EQ(os::write(opened.file, "New", 3).bytes, 3u);
+    EXPECT_EQ(os::write(opened.file, "New", 3), 0);
     EXPECT_EQ(contents(report), "New, Row\t4\r\nOlder, Row\t5\r\n");
     EXPECT_EQ(os::empty_report(opened.file), 0);
-    EXPECT_EQ(os::write(opened.file, "Lee", 3).bytes, 3u);
+    EXPECT_EQ(os::write(opened.file, "Lee", 3), 0);
     EXPECT_EQ(os::close_report(opened.file), 0);
     EXPECT_EQ(contents(report), "Lee");
 }
@@ -121,13 +121,22 @@ TEST_F(Windows, LastNameOfAReportUntilAHardLinkGivesItAnother)
 {
     make_file(report, "Old, Row\t4\r\n");
     make_file(kept, "an older copy");
-    os::Opened held = os::hold_report(report);
+    os::Opened held = os::open_report(report, false);
     ASSERT_EQ(held.error, 0);
-    EXPECT_TRUE(os::last_name_of(report, held.file));
-    EXPECT_FALSE(os::last_name_of(kept, held.file));
-    EXPECT_FALSE(os::last_name_of("missing.txt", held.file));
+    // Told by the copy for a place that is the report's last name, which is refused before it is made.
+    auto refused = [&held](const char* place) {
+        os::Opened made = os::create_copy(copy, held.file, place);
+        if (made.file != os::no_file) {
+            EXPECT_EQ(os::close_report(made.file), 0);
+            fs::remove(copy);
+        }
+        return made.error == os::error_report_itself;
+    };
+    EXPECT_TRUE(refused(report));
+    EXPECT_FALSE(refused(kept));
+    EXPECT_FALSE(refused("missing.txt"));
     ASSERT_TRUE(CreateHardLinkA("second name.txt", report, nullptr));
-    EXPECT_FALSE(os::last_name_of(report, held.file));
+    EXPECT_FALSE(refused(report));
     EXPECT_EQ(os::close_report(held.file), 0);
     fs::remove("second name.txt");
 }
@@ -147,8 +156,8 @@ TEST_F(Windows, ReportThatMayNotBeReadIsRefused)
                                                                      nullptr));
     ASSERT_TRUE(SetFileSecurityA(report, DACL_SECURITY_INFORMATION, write_only));
     LocalFree(write_only);
-    os::Opened created = os::create_report(report);
-    os::Opened held = os::hold_report(report);
+    os::Opened created = os::open_report(report, true);
+    os::Opened held = os::open_report(report, false);
     // Everyone's rights given back, so that the test's folder can be removed.
     PSECURITY_DESCRIPTOR all = nullptr;
     ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;FA;;;WD)", SDDL_REVISION_1, &all, nullptr));
@@ -165,7 +174,7 @@ TEST_F(Windows, ReportThatMayNotBeReadIsRefused)
 TEST_F(Windows, ReportHeldIsReadToo)
 {
     make_file(report, "Old, Row\t4\r\n");
-    os::Opened held = os::hold_report(report);
+    os::Opened held = os::open_report(report, false);
     ASSERT_EQ(held.error, 0);
     EXPECT_EQ(read_whole(held.file, 0, 64), "Old, Row\t4\r\n");
     EXPECT_EQ(os::close_report(held.file), 0);
@@ -178,7 +187,7 @@ TEST_F(Windows, NoReportAndADeviceReadAsEmpty)
     os::Moved none = os::read_report(os::no_file, 0, buffer, sizeof buffer);
     EXPECT_EQ(none.bytes, 0u);
     EXPECT_EQ(none.error, 0);
-    os::Opened device = os::create_report("NUL");
+    os::Opened device = os::open_report("NUL", true);
     ASSERT_EQ(device.error, 0);
     os::Moved got = os::read_report(device.file, 0, buffer, sizeof buffer);
     EXPECT_EQ(os::empty_report(device.file), 0);
@@ -234,16 +243,16 @@ TEST_P(Copy, IsMadeAfreshBesideTheReport)
         held = CreateFileA(copy, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
     }
-    os::Opened like = os::create_report(report);
+    os::Opened like = os::open_report(report, true);
     ASSERT_EQ(like.error, 0);
-    os::Opened made = os::create_copy(copy, like.file);
+    os::Opened made = os::create_copy(copy, like.file, kept);
     if (held != INVALID_HANDLE_VALUE)
         CloseHandle(held);
     ASSERT_EQ(made.error, c.error);
     if (c.error == 0) {
         ASSERT_NE(made.file, os::no_file);
         EXPECT_EQ(made.file.standard_stream(), -1);
-        EXPECT_EQ(os::write(made.file, "Old", 3).bytes, 3u);
+        EXPECT_EQ(os::write(made.file, "Old", 3), 0);
         EXPECT_EQ(os::sync_file(made.file), 0);
         EXPECT_EQ(os::close_report(made.file), 0);
         EXPECT_EQ(contents(copy), "Old");
@@ -259,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, Copy, testing::ValuesIn(copy_cases));
 
 TEST_F(Windows, CopyInAFolderThatDoesNotExistIsRefused)
 {
-    os::Opened made = os::create_copy("no-such-folder/Stugrade.txt.bak.tmp", os::no_file);
+    os::Opened made = os::create_copy("no-such-folder/Stugrade.txt.bak.tmp", os::no_file, kept);
     EXPECT_EQ(made.error, ENOENT);
     EXPECT_EQ(made.file, os::no_file);
 }
@@ -429,7 +438,7 @@ TEST_P(Stop, CutsAWaitingReadShort)
     done.store(true);
     handler.join();
     int stop = os::stop_signal();
-    // A read after the stop is the caller's own to make: it reads what has come.
+    // A read after the stop gives up at once, whatever has come: the program is stopping.
     DWORD put;
     WriteFile(write_end, "3\n", 2, &put, nullptr);
     os::Moved later = os::read_input(buffer, sizeof buffer);
@@ -440,10 +449,11 @@ TEST_P(Stop, CutsAWaitingReadShort)
 
     EXPECT_TRUE(stopped);
     EXPECT_EQ(got.bytes, 0u);
-    EXPECT_EQ(got.error, EINTR);
+    EXPECT_EQ(got.error, os::error_stopped);
     EXPECT_EQ(stop, c.stop);
     EXPECT_LT(waited, std::chrono::seconds(2));
-    EXPECT_EQ(later.bytes, 2u);
+    EXPECT_EQ(later.bytes, 0u);
+    EXPECT_EQ(later.error, os::error_stopped);
     EXPECT_EQ(os::stop_signal(), 0);  // start_up starts afresh
 }
 
@@ -469,9 +479,9 @@ TEST_F(Windows, StopCutsAWaitingWriteShort)
             CloseHandle(read_end);
     });
     std::string block(65536, 'x');
-    os::Moved wrote{1, 0};
+    int wrote = 0;
     // Bounded: the pipe holds far less than this, and the stop comes within a second.
-    for (int writes = 0; writes < 1024 && wrote.error == 0; ++writes)
+    for (int writes = 0; writes < 1024 && wrote == 0; ++writes)
         wrote = os::write(os::standard_output, block.data(), block.size());
     bool let_go = done.exchange(true);
     handler.join();
@@ -481,16 +491,16 @@ TEST_F(Windows, StopCutsAWaitingWriteShort)
     if (!let_go)
         CloseHandle(read_end);
     os::start_up();
-    EXPECT_EQ(wrote.error, EINTR);
+    EXPECT_EQ(wrote, os::error_stopped);
     EXPECT_EQ(stop, SIGBREAK);
 }
 
-// A stop that comes while the program is busy elsewhere fails its next read or write of a standard stream
-// at once, rather than let it wait; only that one: the next is the program's own to make. A report's
-// writes go on, so that its finished rows reach it.
+// A stop that comes while the program is busy elsewhere gives up its next read or write of a standard
+// stream at once, rather than let it wait, and every one after it. A report's writes go on, so that its
+// finished rows reach it.
 TEST_F(Windows, StopBeforeAReadOrWriteFailsItAtOnce)
 {
-    os::Opened opened = os::create_report(report);
+    os::Opened opened = os::open_report(report, true);
     ASSERT_EQ(opened.error, 0);
     HANDLE read_end;
     HANDLE write_end;
@@ -514,55 +524,63 @@ TEST_F(Windows, StopBeforeAReadOrWriteFailsItAtOnce)
     // The handler records the stop before it tries to wake anyone.
     for (int waits = 0; waits < 200 && os::stop_signal() == 0; ++waits)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    os::Moved row = os::write(opened.file, "Lee\r\n", 5);
+    int row = os::write(opened.file, "Lee\r\n", 5);
     char buffer[16];
     os::Moved got = os::read_input(buffer, sizeof buffer);
     done.store(true);
-    os::Moved shown = os::write(os::standard_output, "Lee\n", 4);
+    int shown = os::write(os::standard_output, "Lee\n", 4);
     handler.join();
     SetStdHandle(STD_INPUT_HANDLE, saved);
     SetStdHandle(STD_OUTPUT_HANDLE, saved_output);
     CloseHandle(write_end);
     CloseHandle(read_end);
     os::start_up();
-    EXPECT_EQ(row.bytes, 5u);
-    EXPECT_EQ(got.error, EINTR);
-    EXPECT_EQ(shown.bytes, 4u);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(got.error, os::error_stopped);
+    EXPECT_EQ(shown, os::error_stopped);
     EXPECT_EQ(os::close_report(opened.file), 0);
     EXPECT_EQ(contents(report), "Lee\r\n");
 }
 
-// The waits for a standard stream left non-blocking end at a stop, as the reads and writes do: standard
-// input a pipe, or a device, and standard output.
+// The waits within a read or write of a standard stream left non-blocking end at a stop, as the reads and
+// writes do: standard input a pipe with nothing in it, and standard output a full pipe.
 TEST_F(Windows, StopEndsTheWaitsForAStream)
 {
     HANDLE read_end;
     HANDLE write_end;
-    ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
-    HANDLE device = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                nullptr);
-    ASSERT_NE(device, INVALID_HANDLE_VALUE);
-    HANDLE saved = GetStdHandle(STD_INPUT_HANDLE);
-    int waits[3];
-    int index = 0;
-    for (HANDLE input : {read_end, device, read_end}) {
-        SetStdHandle(STD_INPUT_HANDLE, input);
-        os::start_up();
-        std::thread handler([] { os::console_stop(CTRL_C_EVENT); });
-        for (int tries = 0; tries < 200 && os::stop_signal() == 0; ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        waits[index] = index < 2 ? os::wait_for_input() : os::wait_for_output(os::standard_output);
-        ++index;
-        handler.join();
-    }
-    SetStdHandle(STD_INPUT_HANDLE, saved);
-    CloseHandle(device);
+    ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 4096));
+    DWORD no_wait = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+    ASSERT_TRUE(SetNamedPipeHandleState(read_end, &no_wait, nullptr, nullptr));
+    ASSERT_TRUE(SetNamedPipeHandleState(write_end, &no_wait, nullptr, nullptr));
+    HANDLE saved_input = GetStdHandle(STD_INPUT_HANDLE);
+    HANDLE saved_output = GetStdHandle(STD_OUTPUT_HANDLE);
+    SetStdHandle(STD_INPUT_HANDLE, read_end);
+    os::start_up();
+    std::thread handler([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        os::console_stop(CTRL_C_EVENT);
+    });
+    char buffer[16];
+    os::Moved got = os::read_input(buffer, sizeof buffer);
+    handler.join();
+    SetStdHandle(STD_INPUT_HANDLE, saved_input);
+    SetStdHandle(STD_OUTPUT_HANDLE, write_end);
+    os::start_up();
+    handler = std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        os::console_stop(CTRL_C_EVENT);
+    });
+    // Far more than the pipe holds, which nobody reads.
+    std::string block(65536, 'x');
+    int wrote = os::write(os::standard_output, block.data(), block.size());
+    handler.join();
+    SetStdHandle(STD_OUTPUT_HANDLE, saved_output);
     CloseHandle(write_end);
     CloseHandle(read_end);
     os::start_up();
-    EXPECT_EQ(waits[0], EINTR);
-    EXPECT_EQ(waits[1], EINTR);
-    EXPECT_EQ(waits[2], EINTR);
+    EXPECT_EQ(got.bytes, 0u);
+    EXPECT_EQ(got.error, os::error_stopped);
+    EXPECT_EQ(wrote, os::error_stopped);
 }
 
 // An event that is no stop is left to Windows' other handlers.
@@ -582,7 +600,7 @@ TEST_F(Windows, FirstStopCounts)
     // Waited for by a wait of the program's own, which the stop cuts short.
     for (int waits = 0; waits < 200 && os::stop_signal() == 0; ++waits)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(os::wait_for_output(os::standard_output), EINTR);
+    EXPECT_EQ(os::write(os::standard_output, "x", 1), os::error_stopped);
     handler.join();
     EXPECT_EQ(os::stop_signal(), SIGTERM);
 }

@@ -1,11 +1,12 @@
 #include "fake_system.h"
 
+#include "system_retry.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <utility>
 #include <vector>
@@ -26,9 +27,6 @@ struct Machine {
     std::vector<std::pair<os::File, std::string>> open_files;  // each open report, with its file's name
     std::vector<std::pair<os::File, std::string>> made_files;  // each report or copy made, with its name
     std::size_t reports_made = 0;
-#ifdef _WIN32
-    std::deque<char> report_handles;  // what each report's handle points at: nothing, but its own
-#endif
     std::string standard_output;
     std::string standard_error;
     std::string screen;
@@ -92,23 +90,29 @@ std::optional<int> counted(Call call, os::File file)
     return std::nullopt;
 }
 
-// A new report's file, unlike every other of this run: a descriptor above the standard streams' on POSIX,
-// and on Windows, where a handle is a pointer, the address of something of the machine's own.
+// Counts a call of `call` about `file` that is made again while it is interrupted, as a platform's call
+// of a file is: the fault or stop it meets in the end, if any.
+std::optional<int> counted_again(Call call, os::File file)
+{
+    for (;;) {
+        std::optional<int> fault = counted(call, file);
+        if (fault != EINTR)
+            return fault;
+    }
+}
+
+// A new report's file, unlike every other of this run: a number above the standard streams'.
 os::File new_report(const char* name)
 {
     ++machine.reports_made;
-#ifdef _WIN32
-    os::File file = os::File::opened(&machine.report_handles.emplace_back());
-#else
-    os::File file = os::File::opened(static_cast<int>(2 + machine.reports_made));
-#endif
+    os::File file = os::File::opened(static_cast<os::File::Native>(2 + machine.reports_made));
     machine.open_files.emplace_back(file, name);
     machine.made_files.emplace_back(file, name);
     return file;
 }
 
 // The open report `file`, if it is one.
-std::vector<std::pair<os::File, std::string>>::iterator open_report(os::File file)
+std::vector<std::pair<os::File, std::string>>::iterator find_open(os::File file)
 {
     auto& open = machine.open_files;
     return std::find_if(open.begin(), open.end(), [file](const auto& report) { return report.first == file; });
@@ -136,8 +140,10 @@ const char* name_of(Call call)
         return "write";
     case Call::wait_for_output:
         return "wait_for_output";
-    case Call::create_report:
-        return "create_report";
+    case Call::open_report:
+        return "open_report";
+    case Call::empty_report:
+        return "empty_report";
     case Call::close_report:
         return "close_report";
     case Call::wait_for_enter:
@@ -281,7 +287,10 @@ using fake::machine;
 
 void start_up() {}
 
-Moved read_input(char* buffer, std::size_t size)
+namespace {
+
+// One attempt at a read of standard input.
+Moved read_once(char* buffer, std::size_t size)
 {
     std::optional<int> fault = counted(Call::read_input, standard_input);
     if (fault && *fault != fake::one_byte)
@@ -297,19 +306,8 @@ Moved read_input(char* buffer, std::size_t size)
     return {bytes, 0};
 }
 
-bool input_ready()
-{
-    if (counted(Call::input_ready, standard_input))
-        return false;
-    return machine.read_at < machine.typed_to || machine.delivery == fake::Delivery::at_once;
-}
-
-int wait_for_input()
-{
-    return counted(Call::wait_for_input, standard_input).value_or(0);
-}
-
-Moved write(File file, const char* bytes, std::size_t size)
+// One attempt at a write of `size` bytes to `file`.
+Moved write_once(File file, const char* bytes, std::size_t size)
 {
     std::optional<int> fault = counted(Call::write, file);
     if (fault && *fault != fake::one_byte)
@@ -323,7 +321,7 @@ Moved write(File file, const char* bytes, std::size_t size)
         if (file == standard_output && !machine.watched.empty())
             machine.watched_at_writes.emplace_back(machine.standard_output.size(), fake::file(machine.watched));
     } else {
-        auto open = fake::open_report(file);
+        auto open = fake::find_open(file);
         if (open == machine.open_files.end())
             return {0, EBADF};
         machine.files[open->second] += text;
@@ -331,50 +329,52 @@ Moved write(File file, const char* bytes, std::size_t size)
     return {size, 0};
 }
 
-int wait_for_output(File file)
+}  // namespace
+
+Moved read_input(char* buffer, std::size_t size)
 {
-    return counted(Call::wait_for_output, file).value_or(0);
+    if (machine.stop != 0)
+        return {0, error_stopped};
+    return retry::read([buffer, size] { return read_once(buffer, size); },
+                       [] { return counted(Call::wait_for_input, standard_input).value_or(0); });
 }
 
-Opened create_report(const char* name)
+bool input_ready()
 {
-    if (std::optional<int> fault = counted(Call::create_report, no_file))
+    if (counted(Call::input_ready, standard_input))
+        return false;
+    return machine.read_at < machine.typed_to || machine.delivery == fake::Delivery::at_once;
+}
+
+int write(File file, const char* bytes, std::size_t size)
+{
+    // A report here is a file, whose writes go on through a stop.
+    bool stops = file.standard_stream() >= 0;
+    if (stops && machine.stop != 0)
+        return error_stopped;
+    auto once = [file](const char* from, std::size_t count) { return write_once(file, from, count); };
+    auto wait = [file] { return counted(Call::wait_for_output, file).value_or(0); };
+    return retry::write(once, wait, bytes, size, stops);
+}
+
+Opened open_report(const char* name, bool create)
+{
+    if (machine.standard_report != 0)
+        return {no_file, machine.standard_report};
+    if (std::optional<int> fault = fake::counted_again(Call::open_report, no_file))
         return {no_file, *fault};
+    if (!create && machine.files.count(name) == 0)
+        return {no_file, 0};
     File file = fake::new_report(name);
     machine.files[name];
     return {file, 0};
 }
 
-Opened hold_report(const char* name)
-{
-    if (std::optional<int> fault = counted(Call::create_report, no_file))
-        return {no_file, *fault};
-    if (machine.files.count(name) == 0)
-        return {no_file, 0};
-    return {fake::new_report(name), 0};
-}
-
-// A file here has one name, and no link stands for another.
-bool last_name_of(const char* name, File file)
-{
-    return fake::name_of(file) == name;
-}
-
-int standard_stream_of(const char*)
-{
-    return machine.standard_report;
-}
-
-int check_report_folder()
-{
-    return counted(Call::create_report, no_file).value_or(0);
-}
-
 int empty_report(File file)
 {
-    if (std::optional<int> fault = counted(Call::create_report, file))
+    if (std::optional<int> fault = fake::counted_again(Call::empty_report, file))
         return *fault;
-    auto open = fake::open_report(file);
+    auto open = fake::find_open(file);
     if (open == machine.open_files.end())
         return EBADF;
     machine.files[open->second].clear();
@@ -383,10 +383,10 @@ int empty_report(File file)
 
 Moved read_report(File file, unsigned long long offset, char* buffer, std::size_t size)
 {
-    std::optional<int> fault = counted(Call::read_report, file);
+    std::optional<int> fault = fake::counted_again(Call::read_report, file);
     if (fault && *fault != fake::one_byte)
         return {0, *fault};
-    auto open = fake::open_report(file);
+    auto open = fake::find_open(file);
     if (open == machine.open_files.end())
         return {0, EBADF};
     const std::string& held = machine.files[open->second];
@@ -399,11 +399,16 @@ Moved read_report(File file, unsigned long long offset, char* buffer, std::size_
     return {bytes, 0};
 }
 
-Opened create_copy(const char* name, File like)
+Opened create_copy(const char* name, File like, const char* kept)
 {
-    if (std::optional<int> fault = counted(Call::create_copy, like))
+    if (machine.standard_report != 0)
+        return {no_file, machine.standard_report};
+    // A file here has one name, and no link stands for another.
+    if (fake::name_of(like) == kept)
+        return {no_file, error_report_itself};
+    if (std::optional<int> fault = fake::counted_again(Call::create_copy, like))
         return {no_file, *fault};
-    if (fake::open_report(like) == machine.open_files.end())
+    if (fake::find_open(like) == machine.open_files.end())
         return {no_file, EBADF};
     machine.files[name].clear();
     return {fake::new_report(name), 0};
@@ -411,14 +416,14 @@ Opened create_copy(const char* name, File like)
 
 int sync_file(File file)
 {
-    if (std::optional<int> fault = counted(Call::sync_file, file))
+    if (std::optional<int> fault = fake::counted_again(Call::sync_file, file))
         return *fault;
-    return fake::open_report(file) == machine.open_files.end() ? EBADF : 0;
+    return fake::find_open(file) == machine.open_files.end() ? EBADF : 0;
 }
 
 int replace_file(const char* from, const char* to)
 {
-    if (std::optional<int> fault = counted(Call::replace_file, no_file))
+    if (std::optional<int> fault = fake::counted_again(Call::replace_file, no_file))
         return *fault;
     auto moved = machine.files.find(from);
     if (moved == machine.files.end())
@@ -431,7 +436,9 @@ int replace_file(const char* from, const char* to)
 
 int remove_file(const char* name)
 {
-    if (std::optional<int> fault = counted(Call::remove_file, no_file))
+    if (machine.standard_report != 0)
+        return machine.standard_report;
+    if (std::optional<int> fault = fake::counted_again(Call::remove_file, no_file))
         return *fault;
     machine.files.erase(name);
     return 0;
@@ -440,11 +447,12 @@ int remove_file(const char* name)
 int close_report(File file)
 {
     std::optional<int> fault = counted(Call::close_report, file);
-    auto open = fake::open_report(file);
+    auto open = fake::find_open(file);
     if (open == machine.open_files.end())
         return EBADF;
     machine.open_files.erase(open);
-    return fault.value_or(0);
+    // Interrupted, the file is closed all the same, and is not closed again.
+    return fault == EINTR ? 0 : fault.value_or(0);
 }
 
 bool input_is_file()

@@ -18,16 +18,18 @@
 
 namespace fake {
 
-// The operations of the system, each counted on its own; create_report counts each call that makes a report
-// (holding one that exists, checking its folder, creating one, emptying one), write and close_report those
-// of a copy too.
+// The operations of the system, each counted on its own, a copy's among a report's. A read or a write
+// makes each of its attempts as a call of its own, and so does each wait that one of them makes, where the
+// stream it was given is not ready (a fault of EAGAIN at a read or write): the seam makes the call whole
+// out of them, as the platform's does out of the real ones.
 enum class Call {
     read_input,
     input_ready,
     wait_for_input,
     write,
     wait_for_output,
-    create_report,
+    open_report,
+    empty_report,
     close_report,
     wait_for_enter,
     read_report,
@@ -37,10 +39,9 @@ enum class Call {
     remove_file,
 };
 inline constexpr Call all_calls[] = {
-    Call::read_input,      Call::input_ready,   Call::wait_for_input, Call::write,
-    Call::wait_for_output, Call::create_report, Call::close_report,   Call::wait_for_enter,
-    Call::read_report,     Call::create_copy,   Call::sync_file,      Call::replace_file,
-    Call::remove_file,
+    Call::read_input,   Call::input_ready,  Call::wait_for_input, Call::write,       Call::wait_for_output,
+    Call::open_report,  Call::empty_report, Call::close_report,   Call::wait_for_enter, Call::read_report,
+    Call::create_copy,  Call::sync_file,    Call::replace_file,   Call::remove_file,
 };
 const char* name_of(Call call);
 
@@ -56,7 +57,10 @@ inline constexpr int one_byte = 0;
 // (each fails as if with EIO, changing nothing), so that the files are left as the kill left them.
 inline constexpr int killed = -1000;
 
-// The `nth` call (counted from 1) of `call` meets `error`, or with one_byte moves one byte only.
+// The `nth` call (counted from 1) of `call` meets `error`, or with one_byte moves one byte only. What the
+// seam makes whole for its callers is made whole here too, as the platform's systems do: an interruption
+// (EINTR) is made again unless a stop has come, a short write goes on with the rest, and EAGAIN at a read
+// or write makes it wait (a call of wait_for_input or wait_for_output).
 struct Fault {
     Call call;
     std::size_t nth;
@@ -69,9 +73,10 @@ struct Stopped {
 };
 
 // The stop signal `stop` (a value that stop_signal() gives) comes during the `nth` call (counted from 1) of
-// `call`: a read or a wait for input, a write or a wait for output of a standard stream fails with EINTR,
-// having moved nothing; any other call completes (a report's write among them, as a file's write goes on
-// through a stop). From then on stop_signal() tells the stop.
+// `call`: a read or a wait for input, a write or a wait for output of a standard stream is interrupted,
+// having moved nothing, and the call it is part of gives up (os::error_stopped); any other call completes
+// (a report's write among them, as a file's write goes on through a stop). From then on stop_signal()
+// tells the stop, and a read or write of a standard stream gives up as it begins, making no attempt.
 struct StopAt {
     Call call;
     std::size_t nth;

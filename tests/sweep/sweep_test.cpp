@@ -99,8 +99,10 @@ std::vector<int> errors_of(Call call)
         return {EINTR, EAGAIN, fake::one_byte, EIO, ENOSPC, EFBIG, EPIPE};
     case Call::wait_for_output:
         return {EINTR, EIO};
-    case Call::create_report:
+    case Call::open_report:
         return {EINTR, EACCES, EISDIR, ENOSPC, EIO};
+    case Call::empty_report:
+        return {EINTR, EACCES, EIO};
     case Call::close_report:
         return {EINTR, EIO, ENOSPC};
     case Call::wait_for_enter:
@@ -324,7 +326,7 @@ TEST_P(Sweep, EveryCallFailedInTurn)
                     expect_warning(faulty, clean_, warning("write", "standard output", error));
                     // What reached standard output before the failure is the dialogue's beginning.
                     EXPECT_EQ(clean_.out.compare(0, faulty.out.size(), faulty.out), 0);
-                } else if (call == Call::create_report && nth < calls_swept(call, counts_)) {
+                } else if (call == Call::open_report && nth == 1) {
                     // Looked at as the run starts, the report is made after all with the first row: told
                     // then, it holds every row, and the status is 0.
                     EXPECT_EQ(faulty.out, clean_.out);
@@ -340,10 +342,10 @@ TEST_P(Sweep, EveryCallFailedInTurn)
                     EXPECT_EQ(faulty.status, 0);
                 } else {
                     EXPECT_EQ(faulty.out, clean_.out);
-                    const char* doing = call == Call::create_report ? "create" : "write";
-                    expect_warning(faulty, clean_, warning(doing, report, error));
+                    bool making = call == Call::open_report || call == Call::empty_report;
+                    expect_warning(faulty, clean_, warning(making ? "create" : "write", report, error));
                     // The earlier report is kept before it is emptied: where it cannot be, it stays.
-                    if (call == Call::create_report)
+                    if (making)
                         EXPECT_EQ(faulty.report, GetParam().earlier ? std::optional(earlier_report()) : std::nullopt);
                     else if (call == Call::close_report)
                         EXPECT_EQ(faulty.report, clean_.report);  // all was written before the close

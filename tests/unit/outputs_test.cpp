@@ -42,11 +42,11 @@ TEST_F(OutputTest, FailuresWarnOnceAndSetTheExitStatus)
         fake::Fault also = {Call::close_report, 0, 0};  // a second fault in the same run
     };
     const Case cases[] = {
-        // Looked at as the run starts (holding it, then checking its folder), the report is created with the
-        // first row: the third call.
-        {{Call::create_report, 3, EISDIR}, "tester: cannot create report.txt: Is a directory\n", "\nfirst\nsecond",
+        // Looked at as the run starts (held, or else its folder checked: one call), the report is created
+        // with the first row: the second call.
+        {{Call::open_report, 2, EISDIR}, "tester: cannot create report.txt: Is a directory\n", "\nfirst\nsecond",
          nullptr},
-        {{Call::create_report, 3, EACCES}, "tester: cannot create report.txt: Permission denied\n",
+        {{Call::open_report, 2, EACCES}, "tester: cannot create report.txt: Permission denied\n",
          "\nfirst\nsecond", nullptr},
         // The console is empty at the first flush, so the first write is the report's.
         {{Call::write, 1, ENOSPC}, "tester: cannot write report.txt: No space left on device\n", "\nfirst\nsecond",
@@ -251,7 +251,7 @@ TEST_F(OutputTest, AWarningFollowsTheConsoleTextBeforeIt)
         fake::start(c.typed ? c.typed : "", fake::Delivery::line_at_a_time);
         for (os::File file : {os::standard_input, os::standard_output, os::standard_error})
             fake::set_terminal(file, c.terminals);
-        fake::inject({Call::create_report, 1, EISDIR});
+        fake::inject({Call::open_report, 1, EISDIR});
         start_console("tester");
         console << c.console;
         if (c.typed) {
@@ -265,7 +265,7 @@ TEST_F(OutputTest, AWarningFollowsTheConsoleTextBeforeIt)
     // Standard output sent elsewhere: the warning on the terminal follows nothing of it.
     fake::start("");
     fake::set_terminal(os::standard_error, true);
-    fake::inject({Call::create_report, 1, EISDIR});
+    fake::inject({Call::open_report, 1, EISDIR});
     start_console("tester");
     console << "\nWelcome";
     Report otpt{"report.txt"};

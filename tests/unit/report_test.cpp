@@ -306,27 +306,27 @@ TEST_F(OutputTest, AReportNotMadeAtTheStartIsTriedWithTheFirstRow)
         const char* kept = nullptr;     // report.txt.bak afterwards
     };
     const Case cases[] = {
-        {"made after all", {{Call::create_report, 1, EACCES}}, false,
+        {"made after all", {{Call::open_report, 1, EACCES}}, false,
          "tester: cannot create report.txt: Permission denied\n"
          "tester: report.txt created after all; it holds every row of this run\n",
          0, "\r\nrow one\r\nrow two"},
-        {"its folder refused, then made", {{Call::create_report, 2, EROFS}}, false,
+        {"its folder refused, then made", {{Call::open_report, 1, EROFS}}, false,
          "tester: cannot create report.txt: Read-only file system\n"
          "tester: report.txt created after all; it holds every row of this run\n",
          0, "\r\nrow one\r\nrow two"},
-        {"not made then either", {{Call::create_report, 1, EACCES}, {Call::create_report, 2, EACCES}}, false,
+        {"not made then either", {{Call::open_report, 1, EACCES}, {Call::open_report, 2, EACCES}}, false,
          "tester: cannot create report.txt: Permission denied\n", 1, nullptr},
-        {"not made, at a terminal", {{Call::create_report, 1, EACCES}, {Call::create_report, 2, EACCES}}, true,
+        {"not made, at a terminal", {{Call::open_report, 1, EACCES}, {Call::open_report, 2, EACCES}}, true,
          "tester: cannot create report.txt: Permission denied\n"
          "tester: report.txt was not written: Permission denied\n",
          1, nullptr},
-        {"made after all, at a terminal", {{Call::create_report, 1, EACCES}}, true,
+        {"made after all, at a terminal", {{Call::open_report, 1, EACCES}}, true,
          "tester: cannot create report.txt: Permission denied\n"
          "tester: report.txt created after all; it holds every row of this run\n",
          0, "\r\nrow one\r\nrow two"},
         {"an earlier report kept", {}, false, "tester: the earlier report.txt kept as report.txt.bak\n", 0,
          "\r\nrow one\r\nrow two", "an earlier run's rows, longer than this run's", "an earlier run's rows, longer than this run's"},
-        {"held elsewhere at the start, then kept", {{Call::create_report, 1, os::error_open_elsewhere}}, false,
+        {"held elsewhere at the start, then kept", {{Call::open_report, 1, os::error_open_elsewhere}}, false,
          "tester: cannot create report.txt: it is open in another program\n"
          "tester: the earlier report.txt kept as report.txt.bak\n"
          "tester: report.txt created after all; it holds every row of this run\n",
@@ -416,7 +416,7 @@ TEST_F(OutputTest, AReportThatIsAStandardStreamIsRefused)
         EXPECT_EQ(finish_console(), 1);
         EXPECT_EQ(fake::written(os::standard_error), std::string("tester: cannot create report.txt: ") + words + "\n");
         EXPECT_EQ(fake::file("report.txt"), "what the stream holds");
-        EXPECT_EQ(fake::calls(Call::create_report), 0u);
+        EXPECT_EQ(fake::calls(Call::open_report), 0u);
     }
 }
 

@@ -181,7 +181,8 @@ TEST(BareInput, ReadsTypedLinesAndWaitsWithNoHooks)
 }
 
 // A reader with no hook to act on a stop signal ends at one, its read or its wait interrupted, told as an
-// error that ended the input, rather than trying again without end (each call fails at once after a stop).
+// error that ended the input, rather than trying again without end (each read gives up at once after a
+// stop).
 TEST(BareInput, EndsAtAStopWithNoHookToActOnIt)
 {
     for (fake::Call call : {fake::Call::read_input, fake::Call::wait_for_input}) {
@@ -194,7 +195,7 @@ TEST(BareInput, EndsAtAStopWithNoHookToActOnIt)
         input.start();
         integer value = 0;
         EXPECT_EQ(input.read(value), Read::ended);
-        EXPECT_EQ(input.take_error(), EINTR);
+        EXPECT_EQ(input.take_error(), os::error_stopped);
         EXPECT_EQ(value, 0);
     }
 }

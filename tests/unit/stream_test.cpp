@@ -101,6 +101,41 @@ TEST_F(OutputTest, InterruptedPartialAndNotReadyWritesLoseNothing)
     }
 }
 
+// A file that takes no more for the moment (a pipe left non-blocking, full) is waited for within the
+// write: a wait that fails is told with its own error, not with the EAGAIN that led to it, and one that is
+// interrupted is made again. The bytes written before it stay written.
+TEST_F(OutputTest, AFailedWaitIsToldWithItsOwnError)
+{
+    struct Case {
+        std::vector<fake::Fault> faults;
+        int error;            // the failure the stream keeps
+        const char* written;  // what reached standard output
+    };
+    const Case cases[] = {
+        {{{Call::write, 1, EAGAIN}, {Call::wait_for_output, 1, EIO}}, EIO, ""},
+        {{{Call::write, 1, EAGAIN}, {Call::wait_for_output, 1, EPIPE}}, EPIPE, ""},
+        {{{Call::write, 1, EAGAIN}, {Call::write, 2, EAGAIN}, {Call::wait_for_output, 2, EIO}}, EIO, ""},
+        {{{Call::write, 1, fake::one_byte}, {Call::write, 2, EAGAIN}, {Call::wait_for_output, 1, EIO}}, EIO, "r"},
+        {{{Call::write, 1, EAGAIN}, {Call::wait_for_output, 1, EINTR}}, 0, "rows"},
+        {{{Call::write, 1, EAGAIN}}, 0, "rows"},
+    };
+    static char buffer[64];
+    constinit static Output out{os::standard_output, "standard output", false, buffer, sizeof buffer, [] {}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "the wait meets " << c.faults.back().error << " after "
+                                        << c.faults.size() - 1 << " faults of the write");
+        fake::start("");
+        for (const fake::Fault& fault : c.faults)
+            fake::inject(fault);
+        out.restart();
+        out << "rows";
+        out.write_out();
+        EXPECT_EQ(out.take_failure(), c.error);
+        EXPECT_EQ(out.failed(), c.error != 0);
+        EXPECT_EQ(fake::written(os::standard_output), c.written);
+    }
+}
+
 // A stream with no stop of its own to act on (a report to a pipe, which may never take the rest) gives its
 // write-out up at a stop signal, its write interrupted, rather than trying again without end.
 TEST_F(OutputTest, StreamWithNoStopToActOnGivesItsWriteOutUpAtOne)
@@ -112,7 +147,7 @@ TEST_F(OutputTest, StreamWithNoStopToActOnGivesItsWriteOutUpAtOne)
     fake::inject_stop({Call::write, fake::calls(Call::write) + 1, SIGTERM});
     out.write_out();
     EXPECT_TRUE(out.failed());
-    EXPECT_EQ(out.error(), EINTR);
+    EXPECT_EQ(out.error(), os::error_stopped);
     EXPECT_EQ(fake::written(os::standard_output), "");
 }
 
