@@ -1,110 +1,54 @@
 #include "decimal.h"
 
 #include <charconv>  // std::from_chars, std::to_chars
-#include <iterator>      // std::size
 #include <system_error>
 
-namespace {
-
-constexpr std::int64_t max_exact_power = std::size(exact_powers_of_ten) - 1;
-// The whole numbers of at most max_exact_digits digits.
-constexpr std::uint64_t max_below_2_to_24 = 10'000'000;
-// The most significant digits that 64 bits always hold.
-constexpr std::size_t max_whole_digits = 19;
-// A written exponent is held here: far past any that digits held in memory could bring back into range.
-constexpr std::int64_t max_written_exponent = 1'000'000'000;
-
-// Sets `magnitude` to `digits` * 10^`exponent` when that takes a single rounding: at most 7 significant
-// digits (below 2^24, so exact in single precision) and an exact power of ten, so that one multiplication
-// or division rounds the exact value, correctly. Trailing zeros go into the exponent first. Tells whether
-// it did.
-bool exact_decimal(std::uint64_t digits, std::int64_t exponent, real& magnitude) noexcept
+const char* Decimal::parse_on(const char* at) noexcept
 {
-    auto exact = [&] {
-        return digits < max_below_2_to_24 && exponent >= -max_exact_power && exponent <= max_exact_power;
-    };
-    if (!exact()) {
-        if (digits == 0) {
-            magnitude = 0;
-            return true;
-        }
-        while (digits % 10 == 0) {
-            digits /= 10;
-            exponent += 1;
-        }
-        if (!exact())
-            return false;
-    }
-    real significand = static_cast<real>(digits);
-    magnitude = exponent >= 0 ? significand * exact_powers_of_ten[exponent]
-                              : significand / exact_powers_of_ten[-exponent];
-    return true;
+    if (part_ <= Part::fraction)
+        return parse_mantissa(at, part_ == Part::fraction);
+    mantissa_ = mantissa_end_ = at;  // the mantissa was kept with an earlier piece
+    return parse_exponent(at, false);
 }
 
-}  // namespace
-
-Decimal read_decimal_in_general(std::string_view bytes) noexcept
+const char* Decimal::parse_exponent(const char* at, bool first) noexcept
 {
-    const char* const start = bytes.data();
-    const char* const end = start + bytes.size();
-    const char* magnitude = start;
-    bool negative = false;
-    if (magnitude != end && (*magnitude == '+' || *magnitude == '-')) {
-        negative = *magnitude == '-';
-        ++magnitude;
+    if (first) {
+        part_ = Part::exponent_sign;
+        negative_exponent_ = false;
+        written_ = 0;
+        exponent_digits_ = 0;
     }
-    Mantissa mantissa = scan_mantissa(magnitude, end);
-    const char* at = mantissa.stop;
-    if (mantissa.count == 0)
-        return {static_cast<std::size_t>(at - start), 0, false, false};
-    std::int64_t written = 0;
-    if (at != end && (*at == 'e' || *at == 'E')) {
-        ++at;
-        bool negative_exponent = false;
-        if (at != end && (*at == '+' || *at == '-')) {
-            negative_exponent = *at == '-';
+    if (part_ == Part::exponent_sign) {
+        if (*at == '+' || *at == '-') {
+            negative_exponent_ = *at == '-';
             ++at;
+        } else if (decimal_digit(*at) >= 10) {
+            return at;  // its sign or its first digit may be in the next piece
         }
-        const char* exponent_start = at;
-        for (unsigned digit; at != end && (digit = decimal_digit(*at)) < 10; ++at)
-            written = written < max_written_exponent ? written * 10 + digit : written;
-        if (at == exponent_start)
-            return {static_cast<std::size_t>(at - start), 0, false, false};
-        if (negative_exponent)
-            written = -written;
+        part_ = Part::exponent;
     }
-    // The power of ten of the last digit, and the digits from the first that is not zero.
-    std::int64_t exponent = written - static_cast<std::int64_t>(mantissa.fraction);
-    std::size_t significant = mantissa.count;
-    for (const char* digit = magnitude; digit != mantissa.stop && (*digit == '0' || *digit == '.'); ++digit)
-        significant -= *digit == '0';
-    real value = 0;
-    bool out_of_range = false;
-    if (significant > max_whole_digits || !exact_decimal(mantissa.digits, exponent, value)) {
-        auto result = std::from_chars(magnitude, at, value);
-        if (result.ec == std::errc::result_out_of_range) {
-            // The digits lie from 10^(exponent + significant - 1) to 10^(exponent + significant): at 1 or
-            // more it is beyond the largest value, below 1 under the smallest.
-            out_of_range = true;
-            value = exponent + static_cast<std::int64_t>(significant) > 0 ? FLT_MAX : 0.0f;
-        } else {
-            // Digits that are not all zeros read as zero are too small.
-            out_of_range = value == 0 && significant > 0;
-        }
-    }
-    return {static_cast<std::size_t>(at - start), negative ? -value : value, true, out_of_range};
+    // Held at the bound past which its exact value no longer matters, so that it cannot overflow: the
+    // count of digits bounds the position's magnitude.
+    const std::int64_t bound =
+        exponent_bound(count_ < static_cast<std::size_t>(max_position) ? static_cast<std::int64_t>(count_) : max_position);
+    const char* start = at;
+    for (unsigned digit; (digit = decimal_digit(*at)) < 10; ++at)
+        written_ = written_ > (bound - digit) / 10 ? bound : written_ * 10 + digit;
+    exponent_digits_ += static_cast<std::size_t>(at - start);
+    return at;
 }
 
-void DecimalScan::keep(char digit, bool in_fraction) noexcept
+void Decimal::keep(char digit, bool in_fraction) noexcept
 {
     // Past max_position the position stays there: no run reads that many digits, but none overflows it.
-    if (digit == '0' && size_ == 0) {
+    if (digit == '0' && kept_ == 0) {
         // A leading zero is no significant digit; after the point it moves the digits that follow.
         position_ -= in_fraction && position_ > -max_position;
         return;
     }
-    if (size_ < max_digits) {
-        digits_[size_++] = digit;
+    if (kept_ < max_digits) {
+        digits_[kept_++] = digit;
         position_ -= in_fraction && position_ > -max_position;
         return;
     }
@@ -112,79 +56,29 @@ void DecimalScan::keep(char digit, bool in_fraction) noexcept
     position_ += !in_fraction && position_ < max_position;
 }
 
-const char* DecimalScan::take(const char* at, const char* end) noexcept
+void Decimal::end_piece() noexcept
 {
-    for (; at != end; ++at) {
-        char c = *at;
-        unsigned digit = decimal_digit(c);
-        switch (part_) {
-        case Part::sign:
-            part_ = Part::integer;
-            if (c == '+' || c == '-') {
-                negative_ = c == '-';
-                continue;
-            }
-            [[fallthrough]];
-        case Part::integer:
-        case Part::fraction:
-            if (digit < 10) {
-                keep(c, part_ == Part::fraction);
-                any_digit_ = true;
-                continue;
-            }
-            if (c == '.' && part_ == Part::integer) {
-                part_ = Part::fraction;
-                continue;
-            }
-            if ((c == 'e' || c == 'E') && any_digit_) {
-                part_ = Part::exponent_sign;
-                continue;
-            }
-            part_ = Part::done;
-            return at;
-        case Part::exponent_sign:
-            if (c == '+' || c == '-') {
-                negative_exponent_ = c == '-';
-                part_ = Part::exponent_first;
-                continue;
-            }
-            [[fallthrough]];
-        case Part::exponent_first:
-        case Part::exponent:
-            if (digit < 10) {
-                part_ = Part::exponent;
-                // Held at the bound past which its exact value no longer matters, so that it cannot overflow.
-                if (std::int64_t bound = exponent_bound(position_); written_exponent_ > (bound - digit) / 10)
-                    written_exponent_ = bound;
-                else
-                    written_exponent_ = written_exponent_ * 10 + digit;
-                continue;
-            }
-            broken_ = part_ != Part::exponent;  // an e with no digit after it
-            part_ = Part::done;
-            return at;
-        case Part::done:
-            return at;
-        }
+    bool in_fraction = mantissa_in_fraction_;
+    for (const char* at = mantissa_; at != mantissa_end_; ++at) {
+        if (*at == '.')
+            in_fraction = true;
+        else
+            keep(*at, in_fraction);
     }
-    return at;
+    mantissa_ = mantissa_end_;
 }
 
-bool DecimalScan::complete() const noexcept
+real Decimal::convert_in_general(bool& out_of_range) noexcept
 {
-    return any_digit_ && !broken_ && part_ != Part::exponent_sign && part_ != Part::exponent_first;
-}
-
-real DecimalScan::value(bool* out_of_range) const noexcept
-{
+    end_piece();
     real magnitude = 0;
-    if (size_ > 0) {
-        std::int64_t exponent = combined_exponent(position_, negative_exponent_ ? -written_exponent_
-                                                                                  : written_exponent_);
+    if (kept_ > 0) {
+        std::int64_t written = part_ != Part::exponent ? 0 : negative_exponent_ ? -written_ : written_;
+        std::int64_t exponent = combined_exponent(position_, written);
         // The digits, a final 1 standing for every digit past them that was not zero, and the exponent.
         char text[max_digits + 1 + 1 + 24];
         char* end = text;
-        for (std::size_t i = 0; i < size_; ++i)
+        for (std::size_t i = 0; i < kept_; ++i)
             *end++ = digits_[i];
         if (sticky_) {
             *end++ = '1';
@@ -197,8 +91,7 @@ real DecimalScan::value(bool* out_of_range) const noexcept
         if (result.ec == std::errc::result_out_of_range)
             magnitude = exponent + static_cast<std::int64_t>(count) > 0 ? FLT_MAX : 0.0f;
         // Digits that are not all zeros read as zero are too small, whatever the conversion said of them.
-        if (out_of_range && (magnitude == 0 || result.ec == std::errc::result_out_of_range))
-            *out_of_range = true;
+        out_of_range = magnitude == 0 || result.ec == std::errc::result_out_of_range;
     }
     return negative_ ? -magnitude : magnitude;
 }

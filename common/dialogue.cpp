@@ -22,12 +22,12 @@ std::size_t told_line(std::size_t line)
 void tell_read_error(Input& input)
 {
     if (input.has_error())
-        warn_failure("read", "standard input", input.take_error());
+        warn_failure("read", "standard input", input.fetch_error());
 }
 
 bool reject_answer(Input& input)
 {
-    AnswerText answer = input.take_rejected();
+    AnswerText answer = input.consume_rejected();
     if (answer.line != 0)
         note_not_a_number(told_line(answer.line), {answer.bytes, answer.size});
     tell_read_error(input);

@@ -33,7 +33,7 @@ void tell_answer(Input& input, std::string_view answer, std::string_view said);
 
 // Tells that the answer just read from `input`, taken as typed with no note of its own, began on a line
 // that an earlier answer was taken from, so that it and the rest of its line go to other questions than
-// they were typed for (once a line: Input::take_shared() tells when), showing only what the read took.
+// they were typed for (once a line: as Input::fetch_shared() returns), showing only what the read took.
 void tell_shared(Input& input);
 
 // Tells whether a spreadsheet may read a cell that begins with `c` as a formula.
@@ -107,7 +107,7 @@ bool ask_and_tell(const Prompt& prompt, Answer& answer, OwnNote own_note, Tell t
         // then (it is told in place of its own note, which excludes it).
         if (console_input.has_news()) [[unlikely]] {
             tell_read_error(console_input);
-            if (console_input.take_shared() && read == Read::answered && !own_note())
+            if (console_input.fetch_shared() && read == Read::answered && !own_note())
                 tell_shared(console_input);
         }
         if (read == Read::answered) {

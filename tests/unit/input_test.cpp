@@ -378,7 +378,7 @@ TEST(ReadCharacter, TakesTheNextCharacterThatIsNotWhitespaceWhereverARefillCutsT
         EXPECT_EQ(number, 3);
         // The lines passed over are counted, whichever way each character was read.
         EXPECT_EQ(answers.input().read(number), Read::malformed);
-        AnswerText rejected = answers.input().take_rejected();
+        AnswerText rejected = answers.input().consume_rejected();
         EXPECT_EQ(rejected.line, 6u);
         EXPECT_EQ(std::string(rejected.bytes, rejected.size), "x");
         char value = 'A';
