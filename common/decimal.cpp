@@ -58,6 +58,12 @@ void Decimal::keep(char digit, bool in_fraction) noexcept
 
 void Decimal::end_piece() noexcept
 {
+    if (!keeping_) {
+        keeping_ = true;
+        position_ = 0;
+        kept_ = 0;
+        sticky_ = false;
+    }
     bool in_fraction = mantissa_in_fraction_;
     for (const char* at = mantissa_; at != mantissa_end_; ++at) {
         if (*at == '.')

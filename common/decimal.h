@@ -71,12 +71,10 @@ public:
         negative_ = *at == '-';
         at += *at == '-' || *at == '+';
         part_ = Part::integer;
+        keeping_ = false;
         value_ = 0;
         count_ = 0;
         fraction_ = 0;
-        position_ = 0;
-        kept_ = 0;
-        sticky_ = false;
         return parse_mantissa(at, false);
     }
 
@@ -93,18 +91,20 @@ public:
         return count_ > 0 && (part_ <= Part::fraction || (part_ == Part::exponent && exponent_digits_ > 0));
     }
 
+    // Whether what was parsed is the common case, a number of 1 to 7 digits and no exponent, whose
+    // digits are exact in single precision: one correctly rounded division gives its value.
+    bool exact() const noexcept { return count_ - 1 < max_exact_digits && part_ <= Part::fraction; }
+    real exact_value() const noexcept
+    {
+        // Below 2^24, so the conversion from a signed 32-bit whole number is exact, and a single instruction.
+        real value = static_cast<real>(static_cast<std::int32_t>(value_)) / exact_powers_of_ten[fraction_];
+        return negative_ ? -value : value;
+    }
+
     // The number rounded to single precision, of a complete one. A magnitude beyond the range is held at
     // the largest value, one too small becomes zero, with the sign of the text in either case, and then
-    // `out_of_range` is set. The digits are exact in the common case of at most 7 and no exponent, and
-    // one correctly rounded division gives the value; any other goes through the digits kept.
-    real convert(bool& out_of_range) noexcept
-    {
-        if (count_ <= max_exact_digits && part_ <= Part::fraction) [[likely]] {
-            real value = static_cast<real>(value_) / exact_powers_of_ten[fraction_];
-            return negative_ ? -value : value;
-        }
-        return convert_in_general(out_of_range);
-    }
+    // `out_of_range` is set. The exact case by its division, any other through the digits kept.
+    real convert(bool& out_of_range) noexcept { return exact() ? exact_value() : convert_in_general(out_of_range); }
 
 private:
     enum class Part : unsigned char { integer, fraction, exponent_sign, exponent };
@@ -152,23 +152,26 @@ private:
     void keep(char digit, bool in_fraction) noexcept;
     real convert_in_general(bool& out_of_range) noexcept;
 
-    Part part_ = Part::integer;
-    bool negative_ = false;
-    bool negative_exponent_ = false;
-    bool mantissa_in_fraction_ = false;  // whether the mantissa's bytes of the last piece begin after the point
-    bool sticky_ = false;                // a digit past those kept was not zero
-    std::uint64_t value_ = 0;
-    std::size_t count_ = 0;     // the digits before the exponent
-    std::size_t fraction_ = 0;  // of them after the point
-    std::size_t exponent_digits_ = 0;
+    // Each member is set by parse() or by the part of the scan that first needs it, none before: a
+    // Decimal is made for every real answer, and nearly all need only the first few.
+    Part part_;
+    bool negative_;
+    bool keeping_;  // whether the digits kept so far are counted from this number's start
+    bool negative_exponent_;
+    bool mantissa_in_fraction_;  // whether the mantissa's bytes of the last piece begin after the point
+    bool sticky_;                // a digit past those kept was not zero
+    std::uint64_t value_;
+    std::size_t count_;     // the digits before the exponent
+    std::size_t fraction_;  // of them after the point
+    std::size_t exponent_digits_;
     // The magnitude of the written exponent, held at exponent_bound() of the count of digits.
-    std::int64_t written_ = 0;
+    std::int64_t written_;
     // The mantissa's bytes in the piece parsed last, not yet kept: the point among them where it is.
-    const char* mantissa_ = nullptr;
-    const char* mantissa_end_ = nullptr;
+    const char* mantissa_;
+    const char* mantissa_end_;
     // The power of ten of the last digit kept: one a digit dropped before the point, minus one a digit
     // kept after it; held within max_position.
-    std::int64_t position_ = 0;
-    std::size_t kept_ = 0;
+    std::int64_t position_;
+    std::size_t kept_;
     char digits_[max_digits];
 };

@@ -45,9 +45,9 @@ public:
     // Reads one integer: optional sign, base from its first digits, 32-bit wrap-around, low 16 bits kept.
     Read read(integer& value);
     // Reads one real: [sign] digits [. digits] [e [sign] digits], rounded to single precision, held
-    // within the single-precision range. Inline, as the read of a character is: the call's frame would
-    // cost more than the common answer's parse (bench/HISTORY.md).
-    Read read(real& value)
+    // within the single-precision range. Inline, as the read of a character is, and forced so: the
+    // call's frame would cost more than the common answer's parse (bench/HISTORY.md).
+    [[gnu::always_inline]] Read read(real& value)
     {
         begin_read();
         if (!source_.skip_whitespace()) [[unlikely]]
@@ -60,7 +60,7 @@ public:
         return store(real_answer(number, size, ended_early(held.data() + size, held.data() + held.size())), value);
     }
     // Reads the next character that is not whitespace, as soon as it has come.
-    Read read(char& value)
+    [[gnu::always_inline]] Read read(char& value)
     {
         begin_read();
         if (!source_.skip_whitespace()) [[unlikely]]
@@ -122,13 +122,11 @@ private:
     // What consumed_ holds once the answer's text has been returned, or when no answer has begun.
     static constexpr std::size_t no_text = static_cast<std::size_t>(-1);
 
-    void begin_read() noexcept
-    {
-        taken_ = Taken::as_typed;
-        head_kept_ = false;
-    }
+    // Each read that stores an answer sets taken_; only one taken a piece at a time keeps its head.
+    void begin_read() noexcept { head_kept_ = false; }
     Read end_read() noexcept
     {
+        taken_ = Taken::as_typed;
         consumed_ = no_text;
         return Read::ended;
     }

@@ -150,7 +150,9 @@ Parsed<integer> whole_number_answer(const WholeNumber& number, std::size_t size,
 // precision, held within its range.
 inline Parsed<real> real_answer(Decimal& number, std::size_t size, bool ended_early) noexcept
 {
-    if (!number.complete()) [[unlikely]]
+    if (number.exact()) [[likely]]
+        return {size, number.exact_value(), Read::answered, unless_ended(Taken::as_typed, ended_early)};
+    if (!number.complete())
         return {size, 0, Read::malformed, Taken::as_typed};
     bool out_of_range = false;
     real value = number.convert(out_of_range);
