@@ -54,24 +54,59 @@ constexpr std::int64_t combined_exponent(std::int64_t position, std::int64_t wri
     return position + written;
 }
 
+// The significant digits of a number that came in pieces, or that the exact case does not convert: 120
+// of them, which decide the rounding of any decimal to single precision, and past them whether one was
+// not zero. Apart from Decimal, whose scan keeps its few scalars in registers only while nothing takes
+// its address: only the rare number that needs them builds these.
+class KeptDigits {
+public:
+    static constexpr std::size_t most = 120;
+
+    // Forgets any digits kept before.
+    void start() noexcept
+    {
+        position_ = 0;
+        kept_ = 0;
+        sticky_ = false;
+    }
+    // Keeps one digit, in the integer part or the fraction.
+    void keep(char digit, bool in_fraction) noexcept;
+    // The digits kept times ten to the power `written` (the exponent written after the e), rounded to
+    // single precision, of magnitude zero when no digit was kept. A magnitude beyond the range is held at
+    // the largest value, one too small becomes zero, and then `out_of_range` is set.
+    real convert(std::int64_t written, bool& out_of_range) const noexcept;
+
+private:
+    // The power of ten of the last digit kept: one a digit dropped before the point, minus one a digit
+    // kept after it; held within max_position.
+    std::int64_t position_;
+    std::size_t kept_;
+    bool sticky_;  // a digit past those kept was not zero
+    char digits_[most];
+};
+
 // A real answer's text as one scan reads it, from one piece of bytes or several however they are cut:
 // its sign, its digits as one whole number (the lowest 64 bits of a longer one) and their count, the
-// written exponent, and the significant digits kept for an exact result, 120 of them (which decide the
-// rounding of any decimal to single precision) and past them whether one was not zero. No end is given
+// written exponent, and for a number in pieces, where its significant digits are kept. No end is given
 // to a parse: the byte after the bytes parsed must be one that no number goes on with (whitespace, or a
-// zero byte as the reader's buffer ends what it holds), and the parse stops there.
+// zero byte as the reader's buffer ends what it holds), and the parse stops there. Small, and handed to
+// the rare calls by value, so that the common answer's scan and conversion keep it in registers.
 class Decimal {
 public:
-    static constexpr std::size_t max_digits = 120;
+    static constexpr std::size_t max_digits = KeptDigits::most;
 
     // Parses a number from its start at `at`, forgetting any parsed before; returns the first byte that
     // does not go on with it.
     const char* parse(const char* at) noexcept
     {
-        negative_ = *at == '-';
-        at += *at == '-' || *at == '+';
+        // Few answers have a sign: a branch seldom taken costs less than skipping it by arithmetic.
+        negative_ = false;
+        if (*at == '-' || *at == '+') [[unlikely]] {
+            negative_ = *at == '-';
+            ++at;
+        }
         part_ = Part::integer;
-        keeping_ = false;
+        kept_ = nullptr;
         value_ = 0;
         count_ = 0;
         fraction_ = 0;
@@ -81,9 +116,10 @@ public:
     // Parses on from `at`, the start of the next piece of the number, after end_piece().
     const char* parse_on(const char* at) noexcept;
 
-    // Keeps the significant digits of the piece just parsed (once), before that piece is let go and
-    // parse_on() is given the next.
-    void end_piece() noexcept;
+    // Keeps the significant digits of the piece just parsed in `kept` (once), before that piece is let go
+    // and parse_on() is given the next: the same `kept` for every piece of one number, which must outlive
+    // its conversion.
+    void end_piece(KeptDigits& kept) noexcept;
 
     // Whether what was parsed is a number: a digit before the exponent, and one after its e if any.
     bool complete() const noexcept
@@ -104,18 +140,25 @@ public:
     // The number rounded to single precision, of a complete one. A magnitude beyond the range is held at
     // the largest value, one too small becomes zero, with the sign of the text in either case, and then
     // `out_of_range` is set. The exact case by its division, any other through the digits kept.
-    real convert(bool& out_of_range) noexcept { return exact() ? exact_value() : convert_in_general(out_of_range); }
+    real convert(bool& out_of_range) const noexcept
+    {
+        return exact() ? exact_value() : convert_in_general(*this, out_of_range);
+    }
 
 private:
     enum class Part : unsigned char { integer, fraction, exponent_sign, exponent };
 
     // The digits from `at` on, added to value_: the end mark, or any byte that is no digit, stops them.
-    const char* parse_digits(const char* at) noexcept
+    // `stop` is set to decimal_digit() of that byte, which tells a point or an e after them with no
+    // second look at it.
+    const char* parse_digits(const char* at, unsigned& stop) noexcept
     {
         std::uint64_t value = value_;
-        for (unsigned digit; (digit = decimal_digit(*at)) < 10; ++at)
+        unsigned digit;
+        for (; (digit = decimal_digit(*at)) < 10; ++at)
             value = value * 10 + digit;
         value_ = value;
+        stop = digit;
         return at;
     }
     // The digits and the point from `at`, in the integer part or the fraction, then the e if one follows.
@@ -123,43 +166,73 @@ private:
     {
         mantissa_ = at;
         mantissa_in_fraction_ = in_fraction;
+        unsigned stop;
         if (!in_fraction) {
             const char* first = at;
-            at = parse_digits(at);
+            at = parse_digits(at, stop);
             count_ += static_cast<std::size_t>(at - first);
-            if (*at != '.') [[unlikely]]
-                return end_mantissa(at);
+            // A whole number of hours or points is as common as one with a point: no side is likelier.
+            if (stop != decimal_digit('.'))
+                return end_mantissa(at, stop);
             ++at;
             part_ = Part::fraction;
         }
         const char* first = at;
-        at = parse_digits(at);
+        at = parse_digits(at, stop);
         std::size_t digits = static_cast<std::size_t>(at - first);
         count_ += digits;
         fraction_ += digits;
-        return end_mantissa(at);
+        return end_mantissa(at, stop);
     }
-    const char* end_mantissa(const char* at) noexcept
+    // Ends the mantissa at `at`, whose byte's decimal_digit() is `stop`.
+    const char* end_mantissa(const char* at, unsigned stop) noexcept
     {
         mantissa_end_ = at;
-        if (count_ == 0 || (static_cast<unsigned char>(*at) | 0x20) != 'e') [[likely]]
+        // Of all bytes, only an e and an E are at decimal_digit('e') with the bit of the lower case set.
+        if (count_ == 0 || (stop | 0x20) != decimal_digit('e')) [[likely]]
             return at;
         return parse_exponent(at + 1, true);
     }
-    // The exponent from `at`, its sign first when `first` (just after the e).
-    const char* parse_exponent(const char* at, bool first) noexcept;
-    // Keeps one digit, in the integer part or the fraction.
-    void keep(char digit, bool in_fraction) noexcept;
-    real convert_in_general(bool& out_of_range) noexcept;
+    // The exponent from `at`, its sign first when `first` (just after the e). Inline, as an outer call
+    // would take the scan's address and keep all of it in memory.
+    const char* parse_exponent(const char* at, bool first) noexcept
+    {
+        if (first) {
+            part_ = Part::exponent_sign;
+            negative_exponent_ = false;
+            written_ = 0;
+            exponent_digits_ = 0;
+        }
+        if (part_ == Part::exponent_sign) {
+            if (*at == '+' || *at == '-') {
+                negative_exponent_ = *at == '-';
+                ++at;
+            } else if (decimal_digit(*at) >= 10) {
+                return at;  // its sign or its first digit may be in the next piece
+            }
+            part_ = Part::exponent;
+        }
+        // Held at the bound past which its exact value no longer matters, so that it cannot overflow: the
+        // count of digits bounds the position's magnitude.
+        const std::int64_t bound = exponent_bound(
+            count_ < static_cast<std::size_t>(max_position) ? static_cast<std::int64_t>(count_) : max_position);
+        const char* start = at;
+        for (unsigned digit; (digit = decimal_digit(*at)) < 10; ++at)
+            written_ = written_ > (bound - digit) / 10 ? bound : written_ * 10 + digit;
+        exponent_digits_ += static_cast<std::size_t>(at - start);
+        return at;
+    }
+    // Keeps the digits of the mantissa's bytes in the piece parsed last in `kept`.
+    void keep_mantissa(KeptDigits& kept) const noexcept;
+    // The conversion of any number but the exact case, given a copy of it: its address is not taken.
+    static real convert_in_general(Decimal number, bool& out_of_range) noexcept;
 
     // Each member is set by parse() or by the part of the scan that first needs it, none before: a
     // Decimal is made for every real answer, and nearly all need only the first few.
     Part part_;
     bool negative_;
-    bool keeping_;  // whether the digits kept so far are counted from this number's start
     bool negative_exponent_;
     bool mantissa_in_fraction_;  // whether the mantissa's bytes of the last piece begin after the point
-    bool sticky_;                // a digit past those kept was not zero
     std::uint64_t value_;
     std::size_t count_;     // the digits before the exponent
     std::size_t fraction_;  // of them after the point
@@ -169,9 +242,6 @@ private:
     // The mantissa's bytes in the piece parsed last, not yet kept: the point among them where it is.
     const char* mantissa_;
     const char* mantissa_end_;
-    // The power of ten of the last digit kept: one a digit dropped before the point, minus one a digit
-    // kept after it; held within max_position.
-    std::int64_t position_;
-    std::size_t kept_;
-    char digits_[max_digits];
+    // Where the digits of the pieces let go are kept; none while the number is in one piece.
+    KeptDigits* kept_;
 };

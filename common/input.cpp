@@ -56,40 +56,46 @@ Read Input::read(integer& value)
         return end_read();
     WholeNumber number;
     std::string_view held = source_.held();
-    std::size_t size = static_cast<std::size_t>(number.parse(held.data()) - held.data());
-    if (size == held.size()) [[unlikely]]
-        size = parse_past_held(number, held);
-    return store(whole_number_answer(number, size, ended_early(held.data() + size, held.data() + held.size())),
+    const char* stop = number.parse(held.data());
+    if (stop == held.data() + held.size()) [[unlikely]] {
+        PastHeld<WholeNumber> past = parse_past_held(number);
+        number = past.number;
+        held = source_.held();
+        stop = held.data() + past.size;
+    }
+    return store(whole_number_answer(number, static_cast<std::size_t>(stop - held.data()),
+                                     ended_early(stop, held.data() + held.size())),
                  value);
 }
 
 template <typename Number>
-std::size_t Input::parse_past_held(Number& number, std::string_view& held)
+Input::PastHeld<Number> Input::parse_past_held(Number number)
 {
     // The end of what is held may not be the number's end: it is parsed again, whole, with more, and
     // where none came, again where the refill moved it.
+    std::string_view held = source_.held();
     while (held.size() < TextSource::most_held) {
         bool more = source_.refill();
         held = source_.held();
         std::size_t size = static_cast<std::size_t>(number.parse(held.data()) - held.data());
         if (!more || size != held.size())
-            return size;
+            return {number, size};
     }
     // Longer than the buffer has room for: the number goes on from each piece where the last one ended.
     keep_head(held);
     for (;;) {
-        number.end_piece();
+        number.end_piece(long_digits_);
         source_.consume(held.size());
         bool more = source_.refill();
         held = source_.held();
         std::size_t size = static_cast<std::size_t>(number.parse_on(held.data()) - held.data());
         if (!more || size != held.size())
-            return size;
+            return {number, size};
     }
 }
 
-template std::size_t Input::parse_past_held(Decimal& number, std::string_view& held);
-template std::size_t Input::parse_past_held(WholeNumber& number, std::string_view& held);
+template Input::PastHeld<Decimal> Input::parse_past_held(Decimal number);
+template Input::PastHeld<WholeNumber> Input::parse_past_held(WholeNumber number);
 
 void Input::keep_head(std::string_view held) noexcept
 {

@@ -54,10 +54,17 @@ public:
             return end_read();
         Decimal number;
         std::string_view held = source_.held();
-        std::size_t size = static_cast<std::size_t>(number.parse(held.data()) - held.data());
-        if (size == held.size()) [[unlikely]]
-            size = parse_past_held(number, held);
-        return store(real_answer(number, size, ended_early(held.data() + size, held.data() + held.size())), value);
+        const char* stop = number.parse(held.data());
+        if (stop == held.data() + held.size()) [[unlikely]] {
+            // Handed over and back by value: the scan's address is not taken.
+            PastHeld<Decimal> past = parse_past_held(number);
+            number = past.number;
+            held = source_.held();
+            stop = held.data() + past.size;
+        }
+        return store(real_answer(number, static_cast<std::size_t>(stop - held.data()),
+                                 ended_early(stop, held.data() + held.size())),
+                     value);
     }
     // Reads the next character that is not whitespace, as soon as it has come.
     [[gnu::always_inline]] Read read(char& value)
@@ -141,11 +148,17 @@ private:
             value = parsed.value;
         return parsed.read;
     }
-    // Goes on with a number whose parse ran to the end of `held`, what the buffer holds: parses it again
-    // after a refill, or once it is most_held bytes long, a piece at a time, each piece consumed before
-    // the next comes. Returns the bytes it took of `held`, which it sets to what the buffer holds then.
+    // A number parsed past what the buffer held, and the bytes it took of what the buffer holds now.
     template <typename Number>
-    std::size_t parse_past_held(Number& number, std::string_view& held);
+    struct PastHeld {
+        Number number;
+        std::size_t size;
+    };
+    // Goes on with `number`, whose parse ran to the end of what the buffer holds: parses it again after a
+    // refill, or once it is most_held bytes long, a piece at a time, each piece consumed before the next
+    // comes, its digits kept in long_digits_.
+    template <typename Number>
+    PastHeld<Number> parse_past_held(Number number);
     // Copies the first bytes of the answer that begins `held` for a note, before a refill takes them.
     void keep_head(std::string_view held) noexcept;
     // The text of the last answer, as far as its read consumed it and then, where `ahead`, to the next
@@ -168,4 +181,6 @@ private:
     // The first bytes of the last answer, where it was taken a piece at a time.
     std::size_t head_size_ = 0;
     char head_[AnswerText::most];
+    // The significant digits of a number taken a piece at a time, until it is converted.
+    KeptDigits long_digits_;
 };

@@ -22,6 +22,18 @@ Parsed<integer> whole_number_answer(const WholeNumber& number, std::size_t size,
             unless_ended(taken, ended_early)};
 }
 
+Parsed<real> real_answer_in_general(Decimal number, std::size_t size, bool ended_early) noexcept
+{
+    if (!number.complete())
+        return {size, 0, Read::malformed, Taken::as_typed};
+    bool out_of_range = false;
+    real value = number.convert(out_of_range);
+    Taken taken = Taken::as_typed;
+    if (out_of_range) [[unlikely]]
+        taken = value == 0 ? Taken::flushed : Taken::held;
+    return {size, value, Read::answered, unless_ended(taken, ended_early)};
+}
+
 Parsed<std::size_t> parse_word(std::string_view word, std::size_t room) noexcept
 {
     std::size_t zero = word.substr(0, room + 1).find('\0');

@@ -17,8 +17,10 @@
 // form feed and carriage return.
 constexpr bool is_whitespace(int c) noexcept
 {
-    // Tab, line feed, vertical tab, form feed and carriage return are the codes 9 to 13.
-    return c == ' ' || static_cast<unsigned>(c - '\t') <= '\r' - '\t';
+    // Tab, line feed, vertical tab, form feed and carriage return are the codes 9 to 13: with the space,
+    // each one bit of a mask that one shift looks up.
+    constexpr std::uint64_t whitespace = (std::uint64_t{1} << ' ') | (std::uint64_t{0x1F} << '\t');
+    return static_cast<unsigned>(c) <= ' ' && ((whitespace >> c) & 1) != 0;
 }
 
 // How a read of one answer went.
@@ -53,7 +55,10 @@ struct Parsed {
 // bytes ends a number early; the one after them ends what is held).
 inline bool ended_early(const char* stop, const char* end) noexcept
 {
-    return !is_whitespace(static_cast<unsigned char>(*stop)) && stop != end;
+    // A byte above the blanks is no whitespace and no end mark: one test tells it, and the common
+    // answer, ended by a line feed, needs only the whitespace's after it.
+    unsigned char c = static_cast<unsigned char>(*stop);
+    return c > ' ' || (!is_whitespace(c) && stop != end);
 }
 
 // `taken`, unless the number ended before its answer did: then its rest is the next answer.
@@ -139,7 +144,7 @@ struct WholeNumber {
     // Parses on from `at`, the start of the next piece: past the first piece, only digits are left.
     const char* parse_on(const char* at) noexcept { return digits.parse(at); }
     // A whole number keeps nothing of a piece but what its digits made.
-    void end_piece() noexcept {}
+    void end_piece(KeptDigits&) noexcept {}
 };
 
 // The whole-number answer `number` makes, parsed from its answer's first `size` bytes: 32-bit wrap-around,
@@ -147,19 +152,14 @@ struct WholeNumber {
 Parsed<integer> whole_number_answer(const WholeNumber& number, std::size_t size, bool ended_early) noexcept;
 
 // The real answer `number` makes, parsed from its answer's first `size` bytes: rounded to single
-// precision, held within its range.
-inline Parsed<real> real_answer(Decimal& number, std::size_t size, bool ended_early) noexcept
+// precision, held within its range. The exact case inline; any other by a call given a copy of the
+// number, whose address is then not taken.
+[[gnu::cold]] Parsed<real> real_answer_in_general(Decimal number, std::size_t size, bool ended_early) noexcept;
+[[gnu::always_inline]] inline Parsed<real> real_answer(const Decimal& number, std::size_t size, bool ended_early) noexcept
 {
     if (number.exact()) [[likely]]
         return {size, number.exact_value(), Read::answered, unless_ended(Taken::as_typed, ended_early)};
-    if (!number.complete())
-        return {size, 0, Read::malformed, Taken::as_typed};
-    bool out_of_range = false;
-    real value = number.convert(out_of_range);
-    Taken taken = Taken::as_typed;
-    if (out_of_range) [[unlikely]]
-        taken = value == 0 ? Taken::flushed : Taken::held;
-    return {size, value, Read::answered, unless_ended(taken, ended_early)};
+    return real_answer_in_general(number, size, ended_early);
 }
 
 // Parses a whole-number answer; the byte after `answer` must be one that no number goes on with

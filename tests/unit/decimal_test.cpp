@@ -41,9 +41,10 @@ Scanned scan(std::string_view text, std::size_t cut)
 {
     const std::string first(text.substr(0, cut)), second(text.substr(cut));
     Decimal decimal;
+    KeptDigits kept;
     std::size_t stop = static_cast<std::size_t>(decimal.parse(first.c_str()) - first.c_str());
     if (stop == first.size()) {
-        decimal.end_piece();
+        decimal.end_piece(kept);
         stop += static_cast<std::size_t>(decimal.parse_on(second.c_str()) - second.c_str());
     }
     Scanned scanned{stop, decimal.complete(), 0, false};
