@@ -189,7 +189,7 @@ private:
     {
         mantissa_end_ = at;
         // Of all bytes, only an e and an E are at decimal_digit('e') with the bit of the lower case set.
-        if (count_ == 0 || (stop | 0x20) != decimal_digit('e')) [[likely]]
+        if ((stop | 0x20) != decimal_digit('e') || count_ == 0) [[likely]]
             return at;
         return parse_exponent(at + 1, true);
     }

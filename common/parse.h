@@ -55,10 +55,14 @@ struct Parsed {
 // bytes ends a number early; the one after them ends what is held).
 inline bool ended_early(const char* stop, const char* end) noexcept
 {
-    // A byte above the blanks is no whitespace and no end mark: one test tells it, and the common
-    // answer, ended by a line feed, needs only the whitespace's after it.
+    // A byte above the blanks is no whitespace and no end mark: one test tells it; the common answer,
+    // ended by a line feed, is told by the whitespace's test after it, with no look at the end.
     unsigned char c = static_cast<unsigned char>(*stop);
-    return c > ' ' || (!is_whitespace(c) && stop != end);
+    if (c > ' ')
+        return true;
+    if (is_whitespace(c)) [[likely]]
+        return false;
+    return stop != end;
 }
 
 // `taken`, unless the number ended before its answer did: then its rest is the next answer.
