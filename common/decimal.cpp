@@ -48,31 +48,38 @@ real KeptDigits::convert(std::int64_t written, bool& out_of_range) const noexcep
 
 const char* Decimal::parse_on(const char* at) noexcept
 {
-    if (part_ <= Part::fraction)
-        return parse_mantissa(at, part_ == Part::fraction);
-    mantissa_ = mantissa_end_ = at;  // the mantissa was kept with an earlier piece
+    if (part_ <= Part::fraction) {
+        mantissa_in_fraction_ = part_ == Part::fraction;
+        return parse_mantissa(at, mantissa_in_fraction_);
+    }
+    mantissa_ = nullptr;  // the mantissa was kept with an earlier piece
     return parse_exponent(at, false);
 }
 
-void Decimal::keep_mantissa(KeptDigits& kept) const noexcept
+void Decimal::keep_mantissa(KeptDigits& kept, bool in_fraction) const noexcept
 {
-    bool in_fraction = mantissa_in_fraction_;
-    for (const char* at = mantissa_; at != mantissa_end_; ++at) {
-        if (*at == '.')
+    if (mantissa_ == nullptr)
+        return;
+    for (const char* at = mantissa_;; ++at) {
+        if (*at == '.' && !in_fraction)
             in_fraction = true;
-        else
+        else if (decimal_digit(*at) < 10)
             kept.keep(*at, in_fraction);
+        else
+            return;
     }
 }
 
 void Decimal::end_piece(KeptDigits& kept) noexcept
 {
+    // The first piece's mantissa begins before the point; each later one where parse_on() found it.
+    bool in_fraction = kept_ == &kept && mantissa_in_fraction_;
     if (kept_ != &kept) {
         kept.start();
         kept_ = &kept;
     }
-    keep_mantissa(kept);
-    mantissa_ = mantissa_end_;
+    keep_mantissa(kept, in_fraction);
+    mantissa_ = nullptr;
 }
 
 real Decimal::convert_in_general(Decimal number, bool& out_of_range) noexcept
@@ -82,7 +89,7 @@ real Decimal::convert_in_general(Decimal number, bool& out_of_range) noexcept
     if (number.kept_ == nullptr)
         one_piece.start();
     KeptDigits& kept = number.kept_ != nullptr ? *number.kept_ : one_piece;
-    number.keep_mantissa(kept);
+    number.keep_mantissa(kept, number.kept_ != nullptr && number.mantissa_in_fraction_);
     std::int64_t written = number.part_ != Part::exponent ? 0
                            : number.negative_exponent_ ? -number.written_
                                                        : number.written_;

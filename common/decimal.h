@@ -165,7 +165,6 @@ private:
     const char* parse_mantissa(const char* at, bool in_fraction) noexcept
     {
         mantissa_ = at;
-        mantissa_in_fraction_ = in_fraction;
         unsigned stop;
         if (!in_fraction) {
             const char* first = at;
@@ -187,7 +186,6 @@ private:
     // Ends the mantissa at `at`, whose byte's decimal_digit() is `stop`.
     const char* end_mantissa(const char* at, unsigned stop) noexcept
     {
-        mantissa_end_ = at;
         // Of all bytes, only an e and an E are at decimal_digit('e') with the bit of the lower case set.
         if ((stop | 0x20) != decimal_digit('e') || count_ == 0) [[likely]]
             return at;
@@ -222,8 +220,9 @@ private:
         exponent_digits_ += static_cast<std::size_t>(at - start);
         return at;
     }
-    // Keeps the digits of the mantissa's bytes in the piece parsed last in `kept`.
-    void keep_mantissa(KeptDigits& kept) const noexcept;
+    // Keeps the digits of the mantissa's bytes in the piece parsed last in `kept`, looked at again
+    // where they lie: the common answer's scan need not mark their end.
+    void keep_mantissa(KeptDigits& kept, bool in_fraction) const noexcept;
     // The conversion of any number but the exact case, given a copy of it: its address is not taken.
     static real convert_in_general(Decimal number, bool& out_of_range) noexcept;
 
@@ -232,16 +231,18 @@ private:
     Part part_;
     bool negative_;
     bool negative_exponent_;
-    bool mantissa_in_fraction_;  // whether the mantissa's bytes of the last piece begin after the point
+    // Whether the mantissa's bytes of the last piece begin after the point; set by parse_on() alone, as
+    // those of the first piece begin before it.
+    bool mantissa_in_fraction_;
     std::uint64_t value_;
     std::size_t count_;     // the digits before the exponent
     std::size_t fraction_;  // of them after the point
     std::size_t exponent_digits_;
     // The magnitude of the written exponent, held at exponent_bound() of the count of digits.
     std::int64_t written_;
-    // The mantissa's bytes in the piece parsed last, not yet kept: the point among them where it is.
+    // Where the mantissa's bytes begin in the piece parsed last, not yet kept, or none: digits and the
+    // point where it is, up to the first byte that is neither, or a second point, as the scan took them.
     const char* mantissa_;
-    const char* mantissa_end_;
     // Where the digits of the pieces let go are kept; none while the number is in one piece.
     KeptDigits* kept_;
 };
