@@ -352,6 +352,53 @@ TEST(ReadNumber, LongerThanTheBufferIsTakenInPieces)
     }
 }
 
+// A number that has ended takes nothing of what comes after it, though digits follow its end: the scan
+// goes on with a further piece only where the number ran to the end of what was held, whether the
+// number is short, cut by a refill anywhere, or taken in pieces, ending inside a later one.
+TEST(ReadNumber, TakesNothingAfterItsNumberHasEnded)
+{
+    const std::string ones(70000, '1');
+    struct Case {
+        std::string input;
+        bool real_answer;
+        Read read;
+        real value;  // of an integer answer too
+        Taken taken;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"2.5x75", true, Read::answered, 2.5f, Taken::number_ended, "x75"},
+        {"12x345", true, Read::answered, 12.0f, Taken::number_ended, "x345"},
+        {"1e5x345", true, Read::answered, 1e5f, Taken::number_ended, "x345"},
+        {"2.5.75", true, Read::answered, 2.5f, Taken::number_ended, ".75"},
+        {"1ex345", true, Read::malformed, 0, Taken::as_typed, "x345"},
+        {"12x345", false, Read::answered, 12.0f, Taken::number_ended, "x345"},
+        {"0x1Fg2", false, Read::answered, 31.0f, Taken::number_ended, "g2"},
+        {ones + "x5555", false, Read::answered, wrapped_decimal(ones), Taken::number_ended, "x5555"},
+        {ones + ".5x5555", true, Read::answered, FLT_MAX, Taken::number_ended, "x5555"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "input \"" << c.input.substr(0, 40) << '"');
+        auto check = [&c](const std::string& input) {
+            Answers answers(input);
+            real number = untouched_real;
+            integer whole = untouched_integer;
+            Read read = c.real_answer ? answers.input().read(number) : answers.input().read(whole);
+            EXPECT_STREQ(name_of(read), name_of(c.read));
+            if (c.read == Read::answered) {
+                EXPECT_EQ(c.real_answer ? number : static_cast<real>(whole), c.value);
+                EXPECT_EQ(answers.input().taken(), c.taken);
+            }
+            EXPECT_EQ(answers.next_word(), c.next);
+        };
+        // A long number's pieces are cut where the buffer fills; a short one is cut by a refill anywhere.
+        if (c.input.size() > TextSource::most_held)
+            check(c.input);
+        else
+            at_every_refill(c.input, ' ', check);
+    }
+}
+
 // A number whose first most_held bytes come in one read, the buffer then as full as a refill allows, is
 // taken whole, and so is one that comes a byte at a time at first: the pieces after the first go on with it.
 TEST(ReadNumber, WhoseFirstPieceFillsTheBufferIsTakenWhole)
