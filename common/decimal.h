@@ -149,17 +149,19 @@ private:
     enum class Part : unsigned char { integer, fraction, exponent_sign, exponent };
 
     // The digits from `at` on, added to value_: the end mark, or any byte that is no digit, stops them.
-    // `stop` is set to decimal_digit() of that byte, which tells a point or an e after them with no
-    // second look at it.
-    const char* parse_digits(const char* at, unsigned& stop) noexcept
+    // Returns their count; `stop` is set to decimal_digit() of the byte that stopped them, which tells a
+    // point or an e after them with no second look at it.
+    std::size_t parse_digits(const char* at, unsigned& stop) noexcept
     {
+        // Counted by an index from `at`, which gives their count with no subtraction at their end.
         std::uint64_t value = value_;
+        std::size_t count = 0;
         unsigned digit;
-        for (; (digit = decimal_digit(*at)) < 10; ++at)
+        for (; (digit = decimal_digit(at[count])) < 10; ++count)
             value = value * 10 + digit;
         value_ = value;
         stop = digit;
-        return at;
+        return count;
     }
     // The digits and the point from `at`, in the integer part or the fraction, then the e if one follows.
     const char* parse_mantissa(const char* at, bool in_fraction) noexcept
@@ -167,18 +169,17 @@ private:
         mantissa_ = at;
         unsigned stop;
         if (!in_fraction) {
-            const char* first = at;
-            at = parse_digits(at, stop);
-            count_ += static_cast<std::size_t>(at - first);
+            std::size_t digits = parse_digits(at, stop);
+            at += digits;
+            count_ += digits;
             // A whole number of hours or points is as common as one with a point: no side is likelier.
             if (stop != decimal_digit('.'))
                 return end_mantissa(at, stop);
             ++at;
             part_ = Part::fraction;
         }
-        const char* first = at;
-        at = parse_digits(at, stop);
-        std::size_t digits = static_cast<std::size_t>(at - first);
+        std::size_t digits = parse_digits(at, stop);
+        at += digits;
         count_ += digits;
         fraction_ += digits;
         return end_mantissa(at, stop);
