@@ -48,10 +48,9 @@ real KeptDigits::convert(std::int64_t written, bool& out_of_range) const noexcep
 
 const char* Decimal::parse_on(const char* at) noexcept
 {
-    if (part_ <= Part::fraction) {
-        mantissa_in_fraction_ = part_ == Part::fraction;
+    mantissa_in_fraction_ = part_ == Part::fraction;
+    if (part_ <= Part::fraction)
         return parse_mantissa(at, mantissa_in_fraction_);
-    }
     mantissa_ = nullptr;  // the mantissa was kept with an earlier piece
     return parse_exponent(at, false);
 }
