@@ -62,6 +62,12 @@ class KeptDigits {
 public:
     static constexpr std::size_t most = 120;
 
+    // Keeps one digit, in the integer part or the fraction.
+    void keep(char digit, bool in_fraction) noexcept;
+    // The digits kept times ten to the power `written` (the exponent written after the e), rounded to
+    // single precision, of magnitude zero when no digit was kept. A magnitude beyond the range is held at
+    // the largest value, one too small becomes zero, and then `out_of_range` is set.
+    real convert(std::int64_t written, bool& out_of_range) const noexcept;
     // Forgets any digits kept before.
     void start() noexcept
     {
@@ -69,12 +75,6 @@ public:
         kept_ = 0;
         sticky_ = false;
     }
-    // Keeps one digit, in the integer part or the fraction.
-    void keep(char digit, bool in_fraction) noexcept;
-    // The digits kept times ten to the power `written` (the exponent written after the e), rounded to
-    // single precision, of magnitude zero when no digit was kept. A magnitude beyond the range is held at
-    // the largest value, one too small becomes zero, and then `out_of_range` is set.
-    real convert(std::int64_t written, bool& out_of_range) const noexcept;
 
 private:
     // The power of ten of the last digit kept: one a digit dropped before the point, minus one a digit
