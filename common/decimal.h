@@ -1,14 +1,14 @@
 #pragma once
 
-// Converting the decimal text of a real answer, [sign] digits [. digits] [e [sign] digits], to single
-// precision: pure functions over bytes, which know nothing of where the bytes come from.
+// The decimal text of a real answer, [sign] digits [. digits] [e [sign] digits], parsed in one scan and
+// converted to single precision: pure functions over bytes, which know nothing of where the bytes come
+// from.
 
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>  // std::size
 #include <limits>
-#include <string_view>
 
 #include "types.h"
 
@@ -21,40 +21,6 @@ constexpr unsigned decimal_digit(char c) noexcept
     return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
 }
 
-// A decimal read from the start of some bytes: how far it goes, whether it is a number, and its value.
-struct Decimal {
-    std::size_t size;   // the bytes it takes, up to the first that cannot go on with it
-    real value;         // rounded to single precision, held within its range; 0 when not complete
-    bool complete;      // a digit before the exponent, and one after its e if there is one
-    bool out_of_range;  // beyond the range and held at the largest value, or too small and read as 0
-};
-
-// The digits of a decimal before its exponent, [digits] [. digits], as one scan finds them.
-struct Mantissa {
-    const char* stop;      // the first byte after them
-    std::uint64_t digits;  // all of them as one whole number, the lowest 64 bits of a longer one
-    std::size_t count;     // how many digits there are
-    std::size_t fraction;  // how many of them follow the point
-};
-
-// Scans the digits of a number from `at`, just after its sign, as far as they run before `end`.
-inline Mantissa scan_mantissa(const char* at, const char* end) noexcept
-{
-    const char* start = at;
-    const char* point = nullptr;
-    std::uint64_t digits = 0;
-    for (; at != end; ++at) {
-        if (unsigned digit = decimal_digit(*at); digit < 10)
-            digits = digits * 10 + digit;
-        else if (*at == '.' && !point)
-            point = at;
-        else
-            break;
-    }
-    std::size_t fraction = point ? static_cast<std::size_t>(at - point) - 1 : 0;
-    return {at, digits, static_cast<std::size_t>(at - start) - (point != nullptr), fraction};
-}
-
 // The powers of ten that single precision holds exactly: up to 10^10 = 2^10 * 5^10, as 5^10 < 2^24 < 5^11.
 inline constexpr real exact_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 // Whole numbers of at most 7 digits are below 2^24 and so exact in single precision; and as many
@@ -62,43 +28,17 @@ inline constexpr real exact_powers_of_ten[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5
 inline constexpr std::size_t max_exact_digits = 7;
 static_assert(max_exact_digits < std::size(exact_powers_of_ten));
 
-// Reads the decimal at the start of `bytes` as read_decimal() does, where it is not the exact case of
-// at most 7 digits and no exponent: trailing zeros moved into the exponent, then one rounding where that
-// is exact, std::from_chars otherwise, held within the range.
-Decimal read_decimal_in_general(std::string_view bytes) noexcept;
-
-// Reads the decimal at the start of `bytes` and converts it: one scan of its digits, then a single
-// correctly rounded division by an exact power of ten where the digits are exact (at most 7) and no
-// exponent follows, as nearly every answer is; any other through read_decimal_in_general().
-inline Decimal read_decimal(std::string_view bytes) noexcept
-{
-    const char* const start = bytes.data();
-    const char* const end = start + bytes.size();
-    const char* magnitude = start;
-    bool negative = false;
-    if (magnitude != end && (*magnitude == '+' || *magnitude == '-')) {
-        negative = *magnitude == '-';
-        ++magnitude;
-    }
-    Mantissa mantissa = scan_mantissa(magnitude, end);
-    if (mantissa.count == 0)
-        return {static_cast<std::size_t>(mantissa.stop - start), 0, false, false};
-    if (mantissa.count > max_exact_digits || (mantissa.stop != end && (*mantissa.stop == 'e' || *mantissa.stop == 'E')))
-        return read_decimal_in_general(bytes);
-    real value = static_cast<real>(mantissa.digits) / exact_powers_of_ten[mantissa.fraction];
-    return {static_cast<std::size_t>(mantissa.stop - start), negative ? -value : value, true, false};
-}
-
-// The power of ten that a number's digits are placed at (`position`, which DecimalScan holds within
-// max_position) and the exponent written after its e, which it holds within exponent_bound(position).
+// The power of ten that a number's digits are placed at (`position`, which Decimal holds within
+// max_position) and the exponent written after its e, which it holds within exponent_bound() of its
+// count of digits, which no position's magnitude exceeds.
 constexpr std::int64_t max_position = std::int64_t{1} << 61;
 // Beyond this, a power of ten puts any number of at most 121 significant digits past the range of single
 // precision, above its largest value (10^39) or below half its smallest (10^-46).
 constexpr std::int64_t decisive_exponent = 1000;
 
-// The most that DecimalScan keeps of the magnitude of a written exponent, once `position` is known (the
-// exponent comes after every digit): an exponent beyond it puts the number decisively out of range
-// whatever its exact value, in the direction of its own sign.
+// The most that Decimal keeps of the magnitude of a written exponent, for a number whose position lies
+// within `position` of zero: an exponent beyond it puts the number decisively out of range whatever its
+// exact value, in the direction of its own sign.
 constexpr std::int64_t exponent_bound(std::int64_t position) noexcept
 {
     return (position < 0 ? -position : position) + decisive_exponent;
@@ -114,42 +54,196 @@ constexpr std::int64_t combined_exponent(std::int64_t position, std::int64_t wri
     return position + written;
 }
 
-// A real answer's text taken a piece at a time, however long it is and wherever the pieces are cut: the
-// reader's way for an answer longer than its buffer. Its significant digits are kept in bounded space:
-// 120 digits decide the rounding of any decimal to single precision, and past them only whether some
-// digit was not zero matters.
-class DecimalScan {
+// The significant digits of a number that came in pieces, or that the exact case does not convert: 120
+// of them, which decide the rounding of any decimal to single precision, and past them whether one was
+// not zero. Apart from Decimal, whose scan keeps its few scalars in registers only while nothing takes
+// its address: only the rare number that needs them builds these.
+class KeptDigits {
 public:
-    static constexpr std::size_t max_digits = 120;
+    static constexpr std::size_t most = 120;
 
-    // Takes the characters from `at` that go on with the number; returns the first that does not, or
-    // `end` when all of them do and the number may go on in the next piece.
-    const char* take(const char* at, const char* end) noexcept;
-
-    // Tells whether what was taken is a number: a digit before the exponent, and one after its e if any.
-    bool complete() const noexcept;
-
-    // The number rounded to single precision; a magnitude beyond the range is held at the largest value,
-    // one too small becomes zero, with the sign of the text in either case, and then `out_of_range`, when
-    // given, is set. Only for a complete number.
-    real value(bool* out_of_range = nullptr) const noexcept;
+    // Keeps one digit, in the integer part or the fraction.
+    void keep(char digit, bool in_fraction) noexcept;
+    // The digits kept times ten to the power `written` (the exponent written after the e), rounded to
+    // single precision, of magnitude zero when no digit was kept. A magnitude beyond the range is held at
+    // the largest value, one too small becomes zero, and then `out_of_range` is set.
+    real convert(std::int64_t written, bool& out_of_range) const noexcept;
+    // Forgets any digits kept before.
+    void start() noexcept
+    {
+        position_ = 0;
+        kept_ = 0;
+        sticky_ = false;
+    }
 
 private:
-    enum class Part : unsigned char { sign, integer, fraction, exponent_sign, exponent_first, exponent, done };
-
-    void keep(char digit, bool in_fraction) noexcept;
-
-    Part part_ = Part::sign;
-    bool negative_ = false;
-    bool any_digit_ = false;
-    bool negative_exponent_ = false;
-    bool broken_ = false;  // an e came with no digit after it
-    bool sticky_ = false;  // a digit past those kept was not zero
-    std::size_t size_ = 0;
     // The power of ten of the last digit kept: one a digit dropped before the point, minus one a digit
     // kept after it; held within max_position.
-    std::int64_t position_ = 0;
-    // The magnitude of the written exponent, held at exponent_bound(position_).
-    std::int64_t written_exponent_ = 0;
-    char digits_[max_digits];
+    std::int64_t position_;
+    std::size_t kept_;
+    bool sticky_;  // a digit past those kept was not zero
+    char digits_[most];
+};
+
+// A real answer's text as one scan reads it, from one piece of bytes or several however they are cut:
+// its sign, its digits as one whole number (the lowest 64 bits of a longer one) and their count, the
+// written exponent, and for a number in pieces, where its significant digits are kept. No end is given
+// to a parse: the byte after the bytes parsed must be one that no number goes on with (whitespace, or a
+// zero byte as the reader's buffer ends what it holds), and the parse stops there. Small, and handed to
+// the rare calls by value, so that the common answer's scan and conversion keep it in registers.
+class Decimal {
+public:
+    static constexpr std::size_t max_digits = KeptDigits::most;
+
+    // Parses a number from its start at `at`, forgetting any parsed before; returns the first byte that
+    // does not go on with it.
+    const char* parse(const char* at) noexcept
+    {
+        // Few answers have a sign: a branch seldom taken costs less than skipping it by arithmetic.
+        negative_ = false;
+        if (*at == '-' || *at == '+') [[unlikely]] {
+            negative_ = *at == '-';
+            ++at;
+        }
+        part_ = Part::integer;
+        kept_ = nullptr;
+        value_ = 0;
+        count_ = 0;
+        fraction_ = 0;
+        return parse_mantissa(at, false);
+    }
+
+    // Parses on from `at`, the start of the next piece of the number, after end_piece().
+    const char* parse_on(const char* at) noexcept;
+
+    // Keeps the significant digits of the piece just parsed in `kept` (once), before that piece is let go
+    // and parse_on() is given the next: the same `kept` for every piece of one number, which must outlive
+    // its conversion.
+    void end_piece(KeptDigits& kept) noexcept;
+
+    // Whether what was parsed is a number: a digit before the exponent, and one after its e if any.
+    bool complete() const noexcept
+    {
+        return count_ > 0 && (part_ <= Part::fraction || (part_ == Part::exponent && exponent_digits_ > 0));
+    }
+
+    // Whether what was parsed is the common case, a number of 1 to 7 digits and no exponent, whose
+    // digits are exact in single precision: one correctly rounded division gives its value.
+    bool exact() const noexcept { return count_ - 1 < max_exact_digits && part_ <= Part::fraction; }
+    real exact_value() const noexcept
+    {
+        // Below 2^24, so the conversion from a signed 32-bit whole number is exact, and a single instruction.
+        real value = static_cast<real>(static_cast<std::int32_t>(value_)) / exact_powers_of_ten[fraction_];
+        return negative_ ? -value : value;
+    }
+
+    // The number rounded to single precision, of a complete one. A magnitude beyond the range is held at
+    // the largest value, one too small becomes zero, with the sign of the text in either case, and then
+    // `out_of_range` is set. The exact case by its division, any other through the digits kept.
+    real convert(bool& out_of_range) const noexcept
+    {
+        return exact() ? exact_value() : convert_in_general(*this, out_of_range);
+    }
+
+private:
+    enum class Part : unsigned char { integer, fraction, exponent_sign, exponent };
+
+    // The digits from `at` on, added to value_: the end mark, or any byte that is no digit, stops them.
+    // Returns their count; `stop` is set to decimal_digit() of the byte that stopped them, which tells a
+    // point or an e after them with no second look at it.
+    std::size_t parse_digits(const char* at, unsigned& stop) noexcept
+    {
+        // Counted by an index from `at`, which gives their count with no subtraction at their end.
+        std::uint64_t value = value_;
+        std::size_t count = 0;
+        unsigned digit;
+        for (; (digit = decimal_digit(at[count])) < 10; ++count)
+            value = value * 10 + digit;
+        value_ = value;
+        stop = digit;
+        return count;
+    }
+    // The digits and the point from `at`, in the integer part or the fraction, then the e if one follows.
+    const char* parse_mantissa(const char* at, bool in_fraction) noexcept
+    {
+        mantissa_ = at;
+        unsigned stop;
+        if (!in_fraction) {
+            std::size_t digits = parse_digits(at, stop);
+            at += digits;
+            count_ += digits;
+            // A whole number of hours or points is as common as one with a point: no side is likelier.
+            if (stop != decimal_digit('.'))
+                return end_mantissa(at, stop);
+            ++at;
+            part_ = Part::fraction;
+        }
+        std::size_t digits = parse_digits(at, stop);
+        at += digits;
+        count_ += digits;
+        fraction_ += digits;
+        return end_mantissa(at, stop);
+    }
+    // Ends the mantissa at `at`, whose byte's decimal_digit() is `stop`.
+    const char* end_mantissa(const char* at, unsigned stop) noexcept
+    {
+        // Of all bytes, only an e and an E are at decimal_digit('e') with the bit of the lower case set.
+        if ((stop | 0x20) != decimal_digit('e') || count_ == 0) [[likely]]
+            return at;
+        return parse_exponent(at + 1, true);
+    }
+    // The exponent from `at`, its sign first when `first` (just after the e). Inline, as an outer call
+    // would take the scan's address and keep all of it in memory.
+    const char* parse_exponent(const char* at, bool first) noexcept
+    {
+        if (first) {
+            part_ = Part::exponent_sign;
+            negative_exponent_ = false;
+            written_ = 0;
+            exponent_digits_ = 0;
+        }
+        if (part_ == Part::exponent_sign) {
+            if (*at == '+' || *at == '-') {
+                negative_exponent_ = *at == '-';
+                ++at;
+            } else if (decimal_digit(*at) >= 10) {
+                return at;  // its sign or its first digit may be in the next piece
+            }
+            part_ = Part::exponent;
+        }
+        // Held at the bound past which its exact value no longer matters, so that it cannot overflow: the
+        // count of digits bounds the position's magnitude.
+        const std::int64_t bound = exponent_bound(
+            count_ < static_cast<std::size_t>(max_position) ? static_cast<std::int64_t>(count_) : max_position);
+        const char* start = at;
+        for (unsigned digit; (digit = decimal_digit(*at)) < 10; ++at)
+            written_ = written_ > (bound - digit) / 10 ? bound : written_ * 10 + digit;
+        exponent_digits_ += static_cast<std::size_t>(at - start);
+        return at;
+    }
+    // Keeps the digits of the mantissa's bytes in the piece parsed last in `kept`, looked at again
+    // where they lie: the common answer's scan need not mark their end.
+    void keep_mantissa(KeptDigits& kept, bool in_fraction) const noexcept;
+    // The conversion of any number but the exact case, given a copy of it: its address is not taken.
+    static real convert_in_general(Decimal number, bool& out_of_range) noexcept;
+
+    // Each member is set by parse() or by the part of the scan that first needs it, none before: a
+    // Decimal is made for every real answer, and nearly all need only the first few.
+    Part part_;
+    bool negative_;
+    bool negative_exponent_;
+    // Whether the mantissa's bytes of the last piece begin after the point; set by parse_on() alone, as
+    // those of the first piece begin before it.
+    bool mantissa_in_fraction_;
+    std::uint64_t value_;
+    std::size_t count_;     // the digits before the exponent
+    std::size_t fraction_;  // of them after the point
+    std::size_t exponent_digits_;
+    // The magnitude of the written exponent, held at exponent_bound() of the count of digits.
+    std::int64_t written_;
+    // Where the mantissa's bytes begin in the piece parsed last, not yet kept, or none: digits and the
+    // point where it is, up to the first byte that is neither, or a second point, as the scan took them.
+    const char* mantissa_;
+    // Where the digits of the pieces let go are kept; none while the number is in one piece.
+    KeptDigits* kept_;
 };

@@ -22,12 +22,12 @@ std::size_t told_line(std::size_t line)
 void warn_read_error(Input& input)
 {
     if (input.has_error())
-        warn({"cannot read standard input: ", error_text(input.take_error())});
+        warn({"cannot read standard input: ", error_text(input.fetch_error())});
 }
 
 bool reject_answer(Input& input)
 {
-    AnswerText answer = input.take_rejected();
+    AnswerText answer = input.consume_rejected();
     if (answer.line != 0)
         note(told_line(answer.line), {shown_answer({answer.bytes, answer.size}), " is not a number"});
     warn_read_error(input);

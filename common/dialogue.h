@@ -33,7 +33,7 @@ void note_answer(Input& input, std::string_view answer, std::string_view said);
 
 // Notes that the answer just read from `input`, taken as typed with no note of its own, began on a line
 // that an earlier answer was taken from, so that it and the rest of its line go to other questions than
-// they were typed for (once a line: Input::take_shared() says when), showing only what the read took.
+// they were typed for (once a line: Input::fetch_shared() says when), showing only what the read took.
 void note_shared(Input& input);
 
 // Returns whether a spreadsheet may read a cell that begins with `c` as a formula.
@@ -107,7 +107,7 @@ bool ask_and_note(const Prompt& prompt, Answer& answer, OwnNote own_note, NoteRe
         // other note then (it is noted in place of its own note, which excludes it).
         if (console_input.has_news()) [[unlikely]] {
             warn_read_error(console_input);
-            if (console_input.take_shared() && read == Read::answered && !own_note())
+            if (console_input.fetch_shared() && read == Read::answered && !own_note())
                 note_shared(console_input);
         }
         if (read == Read::answered) {

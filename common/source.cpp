@@ -1,7 +1,6 @@
 #include "source.h"
 
 #include <algorithm>  // std::min
-#include <cerrno>
 #include <cstring>  // std::memchr, std::memcpy, std::memmove
 #include <utility>  // std::exchange
 
@@ -18,15 +17,13 @@ void TextSource::start(InputHooks hooks) noexcept
     answer_line_ = 0;
     news_ = 0;
     shared_line_ = 0;
-    answer_at_ = no_answer;
-    head_size_ = 0;
     encoding_ = TextStart::undecided;
     raw_at_ = 0;
     raw_size_ = 0;
     mark_end();
 }
 
-int TextSource::take_error() noexcept
+int TextSource::fetch_error() noexcept
 {
     news_ &= static_cast<unsigned char>(~error_news);
     return std::exchange(error_, 0);
@@ -45,7 +42,7 @@ bool TextSource::skip_whitespace_slowly()
 std::string_view TextSource::find_answer_slowly(std::size_t size)
 {
     // The buffer holds the answer's first `size` bytes from the reading position, and nothing after them.
-    while (size < most_held && fill()) {
+    while (size < most_held && refill()) {
         std::size_t end = answer_end(next_ + size);
         size = end - next_;
         if (end != filled_)
@@ -54,72 +51,17 @@ std::string_view TextSource::find_answer_slowly(std::size_t size)
     return {buffer_ + next_, size};
 }
 
-std::size_t TextSource::look_ahead(AnswerText& text, bool refill)
+bool TextSource::skip_to_unread()
 {
-    std::size_t looked = 0;
-    while (text.size < AnswerText::most) {
-        if (next_ + looked == filled_ && (!refill || !fill()))
-            break;
-        char c = buffer_[next_ + looked];
-        if (is_whitespace(static_cast<unsigned char>(c)))
-            break;
-        text.bytes[text.size++] = c;
-        ++looked;
-    }
-    return looked;
-}
-
-AnswerText TextSource::unread_answer()
-{
-    forget_answer();
     bool from_file = os::input_is_file();
-    AnswerText text{0, 0, {}};
     for (next_ = skip_blanks(next_); next_ == filled_; next_ = skip_blanks(next_)) {
-        if (!from_file || !fill()) {
-            take_error();
-            return text;
+        if (!from_file || !refill()) {
+            fetch_error();
+            return false;
         }
     }
-    text.line = lines_ + 1;
-    look_ahead(text, from_file);
-    take_error();
-    return text;
-}
-
-std::string_view TextSource::next_piece(std::size_t taken)
-{
-    next_ += taken;
-    if (next_ == filled_ && !fill())
-        return {};
-    return {buffer_ + next_, filled_ - next_};
-}
-
-AnswerText TextSource::taken_text() noexcept
-{
-    AnswerText text{0, 0, {}};
-    if (answer_at_ == no_answer)
-        return text;
-    // What a refill took away, and what was consumed since.
-    text.line = answer_line_;
-    std::memcpy(text.bytes, head_, head_size_);
-    text.size = head_size_;
-    std::size_t consumed = std::min(next_ - answer_at_, AnswerText::most - text.size);
-    std::memcpy(text.bytes + text.size, buffer_ + answer_at_, consumed);
-    text.size += consumed;
-    forget_answer();  // a refill from here on has nothing to keep
-    return text;
-}
-
-AnswerText TextSource::answer_text(bool consume_rest)
-{
-    AnswerText text = taken_text();
-    if (text.line == 0)
-        return text;
-    // Then the bytes ahead, which a refill keeps as not yet read.
-    std::size_t looked = look_ahead(text, true);
-    if (consume_rest)
-        next_ += looked;
-    return text;
+    answer_line_ = lines_ + 1;
+    return true;
 }
 
 bool TextSource::discard_line()
@@ -145,18 +87,12 @@ bool TextSource::discard_line()
 
 // The hook before a wait is told only when a read is about to wait, so that a prepared file of answers is
 // not slowed down by a flush of the output for every prompt.
-bool TextSource::fill()
+bool TextSource::refill()
 {
     if (ended_)
         return false;
-    // An answer begun among the bytes consumed keeps its beginning for a note.
-    if (answer_at_ != no_answer) {
-        std::size_t kept = std::min(next_ - answer_at_, AnswerText::most - head_size_);
-        std::memcpy(head_ + head_size_, buffer_ + answer_at_, kept);
-        head_size_ += kept;
-        answer_at_ = 0;
-    }
-    // Bytes not read yet (an answer being found, or looked at for a note) stay for the reads to come.
+    // Bytes not consumed yet (an answer being found or parsed, or looked at for a note) stay for the
+    // reads to come.
     std::size_t unread = filled_ - next_;
     std::memmove(buffer_, buffer_ + next_, unread);
     next_ = 0;
@@ -244,15 +180,15 @@ void TextSource::settle_encoding(bool ended)
     }
 }
 
-void TextSource::fill_if_ready()
+void TextSource::refill_if_ready()
 {
     if (!ended_ && os::input_ready())
-        fill();
+        refill();
 }
 
 int TextSource::peek()
 {
-    if (next_ == filled_ && !fill())
+    if (next_ == filled_ && !refill())
         return -1;
     return static_cast<unsigned char>(buffer_[next_]);
 }

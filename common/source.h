@@ -8,7 +8,6 @@
 
 #include "buffer_size.h"
 #include "parse.h"
-#include "escape.h"
 #include "utf16.h"
 
 // What the reader tells whoever uses it, each when it happens: that it is about to wait for input that
@@ -20,21 +19,16 @@ struct InputHooks {
     void (*stopped)() = nullptr;
 };
 
-// The beginning of an answer, as a note about it shows it: its bytes up to the next whitespace.
-struct AnswerText {
-    // A note shows at most answer_bytes_shown bytes; the three after them tell whether that cut splits a
-    // character.
-    static constexpr std::size_t most = answer_bytes_shown + 3;
-    std::size_t line;  // the line of input it began on, from 1; 0 when no answer had begun
-    std::size_t size;
-    char bytes[most];
-};
-
 // The text of standard input, through a buffer of its own: what has come and not yet been read, refilled
 // as the reads need, with the line feeds read so far counted. A UTF-8 byte order mark at the start of the
 // input is taken off; input that starts with a UTF-16 one is read as UTF-16 (either byte order) and its
 // text handed on as UTF-8. Input that cannot be read ends like an ordinary end of input, and the error is
 // kept for the caller to tell.
+//
+// What the buffer holds is always followed by its end mark, a zero byte, and padding of the same: a scan
+// of whitespace or of an answer's bytes needs no end of its own, as the end mark ends any run of digits,
+// of whitespace or of a number's text. A zero byte among what has come stays an ordinary byte; it is told
+// from the end mark by its position, short of the end of what is held.
 class TextSource {
 public:
     // An answer this long or longer is read a piece at a time (as a refill needs room to read into).
@@ -48,16 +42,16 @@ public:
     void start(InputHooks hooks) noexcept;
 
     // Consumes whitespace up to the next answer, waiting for more input as long as only whitespace has
-    // come; forgets the answer before. Returns false when the input ends first. Inline, as find_answer()
+    // come, and begins the answer there. Returns false when the input ends first. Inline, as find_answer()
     // is: two calls an answer would cost more than the work they do (bench/HISTORY.md).
     bool skip_whitespace()
     {
-        forget_answer();
         // Most often a line feed alone ends the answer before: a branch of its own, cheaper than the
         // general skip (bench/HISTORY.md).
-        if (buffer_[next_] == '\n' && static_cast<unsigned char>(buffer_[next_ + 1]) > ' ') {
+        if (buffer_[next_] == '\n' && static_cast<unsigned char>(buffer_[next_ + 1]) > ' ') [[likely]] {
             ++lines_;
             ++next_;
+            answer_line_ = lines_ + 1;
             return true;
         }
         next_ = skip_blanks(next_);
@@ -67,35 +61,35 @@ public:
         // than it was typed for. After a line feed alone, above, it cannot, so that path costs nothing.
         if (lines_ + 1 == answer_line_)
             mark_shared();
+        answer_line_ = lines_ + 1;
         return true;
     }
 
-    // Begins the answer at the reading position, after skip_whitespace(), and returns its bytes: read
-    // on, refilling the buffer, to the next whitespace or the end of input. Of an answer of most_held
-    // bytes or more, it returns what the buffer holds, at least most_held bytes: the rest comes through
-    // next_piece(). Nothing of it is consumed.
+    // Consumes whitespace up to the next answer in what the buffer holds and, where standard input is a
+    // file, in the rest of it, never waiting; begins the answer there. Returns false when none is left. A
+    // read error met is not kept.
+    bool skip_to_unread();
+
+    // What the buffer holds from the reading position on; the end mark follows it.
+    std::string_view held() const noexcept { return {buffer_ + next_, filled_ - next_}; }
+
+    // Returns the answer's bytes from the reading position: read on, refilling the buffer, to the next
+    // whitespace or the end of input. Of an answer of most_held bytes or more, it returns what the buffer
+    // holds, at least most_held bytes. Nothing of it is consumed.
     std::string_view find_answer()
     {
-        begin_answer();
         std::size_t end = answer_end(next_);
         if (end != filled_)
             return {buffer_ + next_, end - next_};
         return find_answer_slowly(end - next_);
     }
 
-    // Begins the answer at the reading position, after skip_whitespace(), without waiting for more than
-    // its first byte (a character answer, taken as soon as it has come), and returns what the buffer
-    // holds from there on: the byte after it too where that has come, so that a longer word is known.
-    std::string_view begin_held_answer()
-    {
-        begin_answer();
-        if (filled_ - next_ < 2)
-            fill_if_ready();
-        return {buffer_ + next_, filled_ - next_};
-    }
+    // The bytes that the buffer holds from the reading position up to the next whitespace, or all it
+    // holds.
+    std::size_t held_answer_size() const noexcept { return answer_end(next_) - next_; }
 
-    // Tells whether the `size` bytes from `at`, which lie within what the buffer holds (an answer found and
-    // not yet consumed), are all ASCII: eight at a time, as the padding after what the buffer holds allows.
+    // Whether the `size` bytes from `at`, which lie within what the buffer holds (an answer found and not
+    // yet consumed), are all ASCII: eight at a time, as the padding after what the buffer holds allows.
     bool held_ascii(const char* at, std::size_t size) const noexcept
     {
         std::uint64_t bits = 0;
@@ -111,47 +105,38 @@ public:
 
     // Consumes `size` bytes of what is held.
     void consume(std::size_t size) noexcept { next_ += size; }
+    // The last `size` bytes consumed, which the buffer keeps until it is refilled; `size` no more than
+    // were consumed since.
+    std::string_view consumed_bytes(std::size_t size) const noexcept { return {buffer_ + next_ - size, size}; }
 
-    // Consumes the `taken` bytes of the last piece of a long answer and returns the next piece: what the
-    // buffer holds after them, or what a refill brings, empty at the end of input. The answer's first
-    // bytes are kept for answer_text().
-    std::string_view next_piece(std::size_t taken);
-
-    // Returns the answer begun last, from its first byte to the next whitespace or its AnswerText::most
-    // bytes, reading ahead of the reading position as far as that takes, and consuming what it read ahead
-    // when `consume_rest`; then forgets it, so that a second call returns nothing. An answer forgotten has
-    // line 0 and no bytes.
-    AnswerText answer_text(bool consume_rest);
-
-    // Returns the answer begun last as far as the reads consumed it, its AnswerText::most bytes at most,
-    // reading nothing ahead; then forgets it, as answer_text() does.
-    AnswerText taken_text() noexcept;
-
-    // Returns the next answer that no read has taken, as answer_text() would: from what the buffer holds,
-    // and where standard input is a file, from the rest of it; never waiting for input. A read error met
-    // while looking is not kept. Nothing (line 0) when only whitespace is left.
-    AnswerText unread_answer();
+    // Adds the next input to the buffer after the bytes not yet consumed, which move to its start: what
+    // was held before is no longer where it was. Returns false when none came.
+    bool refill();
+    // Refills the buffer where standard input has more at once, without waiting.
+    void refill_if_ready();
 
     // Consumes the rest of the line through its line feed. Returns false if the end of input came first.
     bool discard_line();
 
-    // Tells the line of input that the last answer began on, from 1; 0 before any.
+    // The line of input that the last answer began on, from 1; 0 before any.
     std::size_t answer_line() const noexcept { return answer_line_; }
-    // Tells whether there is news since the last answer began, either of them rare, in one look: an error
-    // that ended the input waiting to be taken, or that the answer began on the line that the answer
-    // before it began on.
+    // Whether there is news since the last answer began, either of them rare, in one look: an error that
+    // ended the input waiting to be fetched, or that the answer began on the line that the answer before
+    // it began on.
     bool has_news() const noexcept { return news_ != 0; }
-    // Returns whether the last answer began on the line that the answer before it began on, once.
-    bool take_shared() noexcept
+    // Returns whether the last answer began on the line that the answer before it began on, and forgets
+    // it.
+    bool fetch_shared() noexcept
     {
         bool shared = (news_ & shared_news) != 0 && shared_line_ == answer_line_;
         news_ &= static_cast<unsigned char>(~shared_news);
         return shared;
     }
-    // Tells whether an error that ended the input is waiting to be taken.
+    // Whether an error that ended the input is waiting to be fetched.
     bool has_error() const noexcept { return error_ != 0; }
-    // Returns the error that ended the input, once; 0 when there was none or it was taken already.
-    int take_error() noexcept;
+    // Returns the error that ended the input and forgets it; 0 when there was none or it was fetched
+    // already.
+    int fetch_error() noexcept;
 
 private:
     // The bits of news_.
@@ -200,29 +185,15 @@ private:
     }
     // Puts end_mark after what the buffer holds, and in the padding.
     void mark_end() noexcept { std::memset(buffer_ + filled_, end_mark, padding); }
-    void begin_answer() noexcept
-    {
-        answer_at_ = next_;
-        answer_line_ = lines_ + 1;
-        head_size_ = 0;
-    }
-    void forget_answer() noexcept { answer_at_ = no_answer; }
     // skip_whitespace() where the buffer runs out first.
     bool skip_whitespace_slowly();
     // find_answer() where the buffer runs out before the answer does, after its first `size` bytes.
     std::string_view find_answer_slowly(std::size_t size);
     int peek();
-    // Refills the buffer where standard input has more at once, without waiting.
-    void fill_if_ready();
-    // The bytes of the answer that begins at the reading position, from answer_text(), a refill at a time
-    // while `refill` allows it; returns how many bytes there are ahead in `text`.
-    std::size_t look_ahead(AnswerText& text, bool refill);
-    // Adds the next input to the buffer, after its bytes not yet read. Returns false when none came.
-    bool fill();
     // Reads standard input once and adds what came to the buffer as text, which may be nothing yet.
     // Returns false when the input has ended.
     bool receive();
-    // Tells from the first bytes of the input, the only ones in the buffer, how it is encoded, once they
+    // Settles from the first bytes of the input, the only ones in the buffer, how it is encoded, once they
     // can tell, and takes a byte order mark off.
     void settle_encoding(bool ended);
     // The most bytes of UTF-16 whose text the buffer has room for, after what it holds.
@@ -234,7 +205,6 @@ private:
         return encoding_ == TextStart::utf16_little_endian || encoding_ == TextStart::utf16_big_endian;
     }
 
-    static constexpr std::size_t no_answer = static_cast<std::size_t>(-1);
     InputHooks hooks_;
     bool ended_ = false;
     int error_ = 0;
@@ -247,11 +217,6 @@ private:
     // The news (error_news, shared_news), and the line that shared_news was marked for.
     unsigned char news_ = 0;
     std::size_t shared_line_ = 0;
-    // Where the last answer began in the buffer (0 once its start has left with a refill), or no_answer.
-    std::size_t answer_at_ = no_answer;
-    // The first bytes of that answer that a refill took out of the buffer.
-    std::size_t head_size_ = 0;
-    char head_[AnswerText::most];
     // How the input is encoded, and for UTF-16, the bytes read and not yet turned into text.
     TextStart encoding_ = TextStart::undecided;
     Utf16Decoder decoder_;

@@ -1,6 +1,7 @@
-// Converting decimal text to single precision, on plain strings: the conversion of an answer held whole,
-// by one rounding where that is exact and by the library otherwise, and the scan of an answer longer than
-// the buffer, which must give the correctly rounded value however its text is cut into pieces.
+// Converting decimal text to single precision, on plain strings: the one scan of a decimal and its
+// conversion, by one rounding where that is exact and through the digits kept otherwise, which must give
+// the correctly rounded value whether the text is held whole or cut into pieces anywhere, as the reader
+// takes an answer longer than its buffer.
 
 #include "decimal.h"
 
@@ -26,24 +27,36 @@ std::string exactly(real value)
     return {text, std::to_chars(text, text + sizeof text, value, std::chars_format::hex).ptr};
 }
 
-// What DecimalScan makes of `text` given in two pieces, cut after `cut` bytes: where it stops (the size of
-// the text when it takes it all), and whether it is then a number.
+// What Decimal makes of `text` given in two pieces, cut after `cut` bytes (at least one, as a piece of an
+// answer is), each followed by a zero byte as the reader's end mark follows what it holds: where it stops
+// (the size of the text when it takes it all), whether it is then a number, and its value.
 struct Scanned {
     std::size_t stop;
     bool complete;
     real value;
+    bool out_of_range;
 };
 
 Scanned scan(std::string_view text, std::size_t cut)
 {
-    DecimalScan decimal;
-    const char* at = decimal.take(text.data(), text.data() + cut);
-    if (at == text.data() + cut)
-        at = decimal.take(at, text.data() + text.size());
-    Scanned scanned{static_cast<std::size_t>(at - text.data()), decimal.complete(), 0};
+    const std::string first(text.substr(0, cut)), second(text.substr(cut));
+    Decimal decimal;
+    KeptDigits kept;
+    std::size_t stop = static_cast<std::size_t>(decimal.parse(first.c_str()) - first.c_str());
+    if (stop == first.size()) {
+        decimal.end_piece(kept);
+        stop += static_cast<std::size_t>(decimal.parse_on(second.c_str()) - second.c_str());
+    }
+    Scanned scanned{stop, decimal.complete(), 0, false};
     if (scanned.complete)
-        scanned.value = decimal.value();
+        scanned.value = decimal.convert(scanned.out_of_range);
     return scanned;
+}
+
+// What Decimal makes of `text` held whole.
+Scanned scan(const std::string& text)
+{
+    return scan(text, text.size());
 }
 
 struct RealCase {
@@ -152,11 +165,11 @@ const RealCase real_cases[] = {
 
 // Each decimal is correctly rounded, however the scan is given its text, and by the conversion of the
 // text held whole.
-TEST(DecimalScan, RoundsEachDecimalCorrectlyInAnyPieces)
+TEST(Decimal, RoundsEachDecimalCorrectlyInAnyPieces)
 {
     for (const RealCase& c : real_cases) {
         SCOPED_TRACE(testing::Message() << "text \"" << c.input.substr(0, 60) << '"');
-        for (std::size_t cut = 0; cut <= c.input.size(); ++cut) {
+        for (std::size_t cut = 1; cut <= c.input.size(); ++cut) {
             Scanned scanned = scan(c.input, cut);
             ASSERT_EQ(scanned.stop, c.input.size()) << "cut after " << cut;
             ASSERT_TRUE(scanned.complete) << "cut after " << cut;
@@ -164,28 +177,17 @@ TEST(DecimalScan, RoundsEachDecimalCorrectlyInAnyPieces)
                 << exactly(scanned.value) << " instead of " << exactly(c.value) << ", cut after " << cut;
         }
         for (const std::string& held : {c.input, c.input + " "}) {
-            Decimal decimal = read_decimal(held);
-            EXPECT_EQ(decimal.size, c.input.size());
-            ASSERT_TRUE(decimal.complete);
-            EXPECT_TRUE(same(decimal.value, c.value)) << exactly(decimal.value) << " instead of " << exactly(c.value);
+            Scanned scanned = scan(held);
+            EXPECT_EQ(scanned.stop, c.input.size());
+            ASSERT_TRUE(scanned.complete);
+            EXPECT_TRUE(same(scanned.value, c.value)) << exactly(scanned.value) << " instead of " << exactly(c.value);
         }
     }
 }
 
 // Where the number ends: the first character that cannot go on with it stays, and a text that is no
 // number (no digit, or an e with no digit after it) is told.
-// Once it has stopped, the scan takes nothing more, whatever it is given, and its number stays as it was.
-TEST(DecimalScan, TakesNothingOnceStopped)
-{
-    const std::string_view first = "2.5x", more = "75";
-    DecimalScan decimal;
-    EXPECT_EQ(decimal.take(first.data(), first.data() + first.size()), first.data() + 3);
-    EXPECT_EQ(decimal.take(more.data(), more.data() + more.size()), more.data());
-    ASSERT_TRUE(decimal.complete());
-    EXPECT_TRUE(same(decimal.value(), 2.5f));
-}
-
-TEST(DecimalScan, StopsAtTheFirstCharacterThatDoesNotFit)
+TEST(Decimal, StopsAtTheFirstCharacterThatDoesNotFit)
 {
     constexpr std::size_t all = std::string_view::npos;
     struct Case {
@@ -209,7 +211,7 @@ TEST(DecimalScan, StopsAtTheFirstCharacterThatDoesNotFit)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "text \"" << c.text << '"');
         std::size_t stop = c.stop == all ? c.text.size() : c.stop;
-        for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
+        for (std::size_t cut = 1; cut <= c.text.size(); ++cut) {
             Scanned scanned = scan(c.text, cut);
             EXPECT_EQ(scanned.stop, stop) << "cut after " << cut;
             EXPECT_EQ(scanned.complete, c.complete) << "cut after " << cut;
@@ -217,29 +219,11 @@ TEST(DecimalScan, StopsAtTheFirstCharacterThatDoesNotFit)
                 EXPECT_TRUE(same(scanned.value, c.value)) << exactly(scanned.value) << ", cut after " << cut;
             }
         }
-        Decimal decimal = read_decimal(c.text);
-        EXPECT_EQ(decimal.size, stop);
-        EXPECT_EQ(decimal.complete, c.complete);
+        Scanned whole = scan(std::string(c.text));
+        EXPECT_EQ(whole.stop, stop);
+        EXPECT_EQ(whole.complete, c.complete);
         if (c.complete) {
-            EXPECT_TRUE(same(decimal.value, c.value)) << exactly(decimal.value);
-        }
-    }
-}
-
-// Once the number has ended, a later piece adds nothing to it.
-TEST(DecimalScan, TakesNothingAfterTheNumberHasEnded)
-{
-    for (std::string_view text : {"12x", "1e5x", "1ex", "x"}) {
-        SCOPED_TRACE(testing::Message() << "text \"" << text << '"');
-        DecimalScan decimal;
-        const char* stop = decimal.take(text.data(), text.data() + text.size());
-        ASSERT_EQ(*stop, 'x');
-        bool complete = decimal.complete();
-        const std::string_view more = "345";
-        EXPECT_EQ(decimal.take(more.data(), more.data() + more.size()), more.data());
-        EXPECT_EQ(decimal.complete(), complete);
-        if (complete) {
-            EXPECT_TRUE(same(decimal.value(), text[1] == 'e' ? 1e5f : 12.0f)) << exactly(decimal.value());
+            EXPECT_TRUE(same(whole.value, c.value)) << exactly(whole.value);
         }
     }
 }
@@ -247,7 +231,7 @@ TEST(DecimalScan, TakesNothingAfterTheNumberHasEnded)
 // The conversion of a decimal held whole: one rounding where that is exact (at most 7 significant digits,
 // trailing zeros moved into the exponent, a power of ten up to 10^10), the library for every other, and
 // the range held in either direction.
-TEST(ReadDecimal, ConvertsTheExactCaseAndEveryOther)
+TEST(Decimal, ConvertsTheExactCaseAndEveryOther)
 {
     struct Case {
         std::string_view text;
@@ -289,28 +273,14 @@ TEST(ReadDecimal, ConvertsTheExactCaseAndEveryOther)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "text \"" << c.text << '"');
-        // The general conversion, which takes what the exact case does not, gives the same for every text.
-        for (Decimal decimal : {read_decimal(c.text), read_decimal_in_general(c.text)}) {
-            EXPECT_EQ(decimal.size, c.size);
-            EXPECT_EQ(decimal.complete, c.complete);
-            EXPECT_EQ(decimal.out_of_range, c.out_of_range);
-            if (c.complete) {
-                EXPECT_TRUE(same(decimal.value, c.value)) << exactly(decimal.value);
-            }
+        Scanned decimal = scan(std::string(c.text));
+        EXPECT_EQ(decimal.stop, c.size);
+        EXPECT_EQ(decimal.complete, c.complete);
+        EXPECT_EQ(decimal.out_of_range, c.out_of_range);
+        if (c.complete) {
+            EXPECT_TRUE(same(decimal.value, c.value)) << exactly(decimal.value);
         }
     }
-}
-
-// A number that has ended takes nothing more, whatever piece comes after it.
-TEST(DecimalScan, TakesNothingOnceTheNumberHasEnded)
-{
-    const std::string text = "12x5";
-    DecimalScan decimal;
-    const char* stop = decimal.take(text.data(), text.data() + text.size());
-    ASSERT_EQ(stop, text.data() + 2);
-    EXPECT_EQ(decimal.take(text.data() + 3, text.data() + text.size()), text.data() + 3);
-    ASSERT_TRUE(decimal.complete());
-    EXPECT_EQ(decimal.value(), 12.0f);
 }
 
 }  // namespace
@@ -346,19 +316,15 @@ TEST(CombinedExponent, IsExactForAnyLengthOfDigits)
 
 real scanned(const std::string& text, std::size_t cut)
 {
-    DecimalScan decimal;
-    const char* end = text.data() + text.size();
-    const char* at = decimal.take(text.data(), text.data() + cut);
-    if (at == text.data() + cut)
-        at = decimal.take(at, end);
-    EXPECT_EQ(at, end);
-    EXPECT_TRUE(decimal.complete());
-    return decimal.value();
+    Scanned scanned = scan(text, cut);
+    EXPECT_EQ(scanned.stop, text.size());
+    EXPECT_TRUE(scanned.complete);
+    return scanned.value;
 }
 
 // An exponent held at its bound gives what its true value gives: the decision whether the number is in
 // range does not depend on how far beyond the bound it is.
-TEST(DecimalScan, CombinesLongDigitsWithLongExponents)
+TEST(Decimal, CombinesLongDigitsWithLongExponents)
 {
     const std::string many_nines(40, '9');
     struct Case {
@@ -382,7 +348,7 @@ TEST(DecimalScan, CombinesLongDigitsWithLongExponents)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "text \"" << c.text.substr(0, 40) << "...\" of " << c.text.size());
-        for (std::size_t cut : {std::size_t{0}, std::size_t{1}, c.text.size() / 2, c.text.size() - 3, c.text.size()})
+        for (std::size_t cut : {std::size_t{1}, std::size_t{2}, c.text.size() / 2, c.text.size() - 3, c.text.size()})
             EXPECT_TRUE(same(scanned(c.text, cut), c.value)) << scanned(c.text, cut) << ", cut after " << cut;
     }
 }

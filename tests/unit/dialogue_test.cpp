@@ -28,8 +28,9 @@ TEST(WarnReadError, WarnsOnceOfTheErrorThatEndedTheInput)
     EXPECT_EQ(finish_console(), 1);
 }
 
-// A read error met while a number's answer is read to its end, after a refill, is told with the note on
-// the number, and makes the status 1 (a change that dropped it went unseen by every test before).
+// A read error met while a number's answer is read to its end for its note, after a refill, is told
+// after the note on the number, and makes the status 1 (a change that dropped it went unseen by every
+// test before). The number itself ends at its "a", without reading on.
 TEST(WarnReadError, AnErrorMetWhileANumberIsReadToItsEndIsTold)
 {
     Answers answers("12abc");
@@ -39,8 +40,8 @@ TEST(WarnReadError, AnErrorMetWhileANumberIsReadToItsEndIsTold)
     ASSERT_TRUE(ask("", value));
     EXPECT_EQ(value, 12);
     EXPECT_EQ(fake::written(os::standard_error),
-              "tester: cannot read standard input: Input/output error\n"
-              "tester: line 1: '12abc' read as 12\n");
+              "tester: line 1: '12abc' read as 12\n"
+              "tester: cannot read standard input: Input/output error\n");
     EXPECT_EQ(finish_console(), 1);
 }
 

@@ -273,6 +273,8 @@ const WordCase word_cases[] = {
     {"Wolfeschlegelsteinhausen next", Read::answered, "Wolfeschlegels", "next"},
     {"Wolfeschlegelsteinhausen", Read::answered, "Wolfeschlegels", "(end)"},
     {std::string(100000, 'x') + " next", Read::answered, "xxxxxxxxxxxxxx", "next"},
+    // A zero byte is looked for only within what the field keeps: one past it leaves the cut as it is.
+    {std::string("Verylonglastname\0x", 18), Read::answered, "Verylonglastna", "(end)"},
     {"caf\xc3\xa9\xa0x", Read::answered, "caf\xc3\xa9\xa0x", "(end)"},
     // A cut inside a UTF-8 character drops the character's bytes before the cut as well.
     {"\xC3\x98sterg\xC3\xA5rd-M\xC3\xBCller next", Read::answered, "\xC3\x98sterg\xC3\xA5rd-M", "next"},
@@ -330,6 +332,10 @@ TEST(ReadNumber, LongerThanTheBufferIsTakenInPieces)
          word_shown.c_str()},
         {"as long as the buffer holds whole", std::string(held, '0') + " 7", true, Read::answered, 0,
          Taken::as_typed, "7"},
+        {"a grade of 200,000 digits, one answer", std::string(200000, '5') + "\n7", true, Read::answered, FLT_MAX,
+         Taken::held, "7"},
+        {"a whole number of 200,000 digits, one answer", std::string(200000, '1') + "\n7", false, Read::answered,
+         wrapped_decimal(std::string(200000, '1')), Taken::wrapped, "7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -343,6 +349,115 @@ TEST(ReadNumber, LongerThanTheBufferIsTakenInPieces)
             EXPECT_EQ(answers.input().taken(), c.taken);
         }
         EXPECT_EQ(answers.next_word(), c.next);
+    }
+}
+
+// A number that has ended takes nothing of what comes after it, though digits follow its end: the scan
+// goes on with a further piece only where the number ran to the end of what was held, whether the
+// number is short, cut by a refill anywhere, or taken in pieces, ending inside a later one.
+TEST(ReadNumber, TakesNothingAfterItsNumberHasEnded)
+{
+    const std::string ones(70000, '1');
+    struct Case {
+        std::string input;
+        bool real_answer;
+        Read read;
+        real value;  // of an integer answer too
+        Taken taken;
+        const char* next;
+    };
+    const Case cases[] = {
+        {"2.5x75", true, Read::answered, 2.5f, Taken::number_ended, "x75"},
+        {"12x345", true, Read::answered, 12.0f, Taken::number_ended, "x345"},
+        {"1e5x345", true, Read::answered, 1e5f, Taken::number_ended, "x345"},
+        {"2.5.75", true, Read::answered, 2.5f, Taken::number_ended, ".75"},
+        {"1ex345", true, Read::malformed, 0, Taken::as_typed, "x345"},
+        {"12x345", false, Read::answered, 12.0f, Taken::number_ended, "x345"},
+        {"0x1Fg2", false, Read::answered, 31.0f, Taken::number_ended, "g2"},
+        {ones + "x5555", false, Read::answered, wrapped_decimal(ones), Taken::number_ended, "x5555"},
+        {ones + ".5x5555", true, Read::answered, FLT_MAX, Taken::number_ended, "x5555"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "input \"" << c.input.substr(0, 40) << '"');
+        auto check = [&c](const std::string& input) {
+            Answers answers(input);
+            real number = untouched_real;
+            integer whole = untouched_integer;
+            Read read = c.real_answer ? answers.input().read(number) : answers.input().read(whole);
+            EXPECT_STREQ(name_of(read), name_of(c.read));
+            if (c.read == Read::answered) {
+                EXPECT_EQ(c.real_answer ? number : static_cast<real>(whole), c.value);
+                EXPECT_EQ(answers.input().taken(), c.taken);
+            }
+            EXPECT_EQ(answers.next_word(), c.next);
+        };
+        // A long number's pieces are cut where the buffer fills; a short one is cut by a refill anywhere.
+        if (c.input.size() > TextSource::most_held)
+            check(c.input);
+        else
+            at_every_refill(c.input, ' ', check);
+    }
+}
+
+// A number whose first most_held bytes come in one read, the buffer then as full as a refill allows, is
+// taken whole, and so is one that comes a byte at a time at first: the pieces after the first go on with it.
+TEST(ReadNumber, WhoseFirstPieceFillsTheBufferIsTakenWhole)
+{
+    const std::size_t held = TextSource::most_held;
+    const std::string blanks(buffer_size - held, ' ');  // taken with the first read, before the number
+    struct Case {
+        const char* label;
+        std::string number;
+        bool real_answer;
+        real value;
+        Taken taken;
+    };
+    const Case cases[] = {
+        {"a real", "1" + std::string(held + 10, '0') + "e-" + std::to_string(held + 10), true, 1.0f, Taken::as_typed},
+        {"a real's fraction", "0." + std::string(held + 10, '0') + "25e" + std::to_string(held + 11), true, 2.5f,
+         Taken::as_typed},
+        {"a whole number", std::string(held + 10, '0') + "12", false, 10.0f, Taken::other_base},
+    };
+    for (const Case& c : cases) {
+        for (bool byte_first : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.label << (byte_first ? ", its first byte alone" : ""));
+            Answers answers(blanks + c.number + "x next");
+            if (byte_first)
+                fake::inject({fake::Call::read_input, 1, fake::one_byte});
+            real number = untouched_real;
+            integer whole = untouched_integer;
+            Read read = c.real_answer ? answers.input().read(number) : answers.input().read(whole);
+            ASSERT_EQ(read, Read::answered);
+            EXPECT_EQ(c.real_answer ? number : static_cast<real>(whole), c.value);
+            EXPECT_EQ(answers.input().taken(), Taken::number_ended);
+            AnswerText answer = answers.input().taken_answer();
+            EXPECT_EQ(std::string(answer.bytes, answer.size), c.number.substr(0, AnswerText::most));
+            EXPECT_EQ(answers.next_word(), "x");
+            EXPECT_EQ(answers.next_word(), "next");
+        }
+    }
+}
+
+// The rest of a word longer than the buffer is dropped as it comes, however the reads bring it: it is not
+// the next answer.
+TEST(ReadWord, DropsTheRestOfAWordLongerThanTheBuffer)
+{
+    const std::string word = "W" + std::string(200000 - 2, 'x') + "y";
+    for (fake::Delivery delivery : {fake::Delivery::at_once, fake::Delivery::line_at_a_time}) {
+        for (std::size_t one_byte : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+            SCOPED_TRACE(testing::Message() << "read " << one_byte << " moving one byte");
+            Answers answers(word + "\nnext\n", delivery);
+            if (one_byte != 0)
+                fake::inject({fake::Call::read_input, one_byte, fake::one_byte});
+            char field[15];
+            ASSERT_EQ(answers.input().read(field, sizeof field), Read::answered);
+            EXPECT_STREQ(field, word.substr(0, 14).c_str());
+            EXPECT_EQ(answers.input().taken(), Taken::cut);
+            AnswerText cut = answers.input().taken_answer();
+            EXPECT_EQ(std::string(cut.bytes, cut.size), word.substr(0, AnswerText::most));
+            EXPECT_EQ(answers.next_word(), "next");
+            EXPECT_EQ(answers.next_word(), "(end)");
+        }
     }
 }
 
@@ -378,7 +493,7 @@ TEST(ReadCharacter, TakesTheNextCharacterThatIsNotWhitespaceWhereverARefillCutsT
         EXPECT_EQ(number, 3);
         // The lines passed over are counted, whichever way each character was read.
         EXPECT_EQ(answers.input().read(number), Read::malformed);
-        AnswerText rejected = answers.input().take_rejected();
+        AnswerText rejected = answers.input().consume_rejected();
         EXPECT_EQ(rejected.line, 6u);
         EXPECT_EQ(std::string(rejected.bytes, rejected.size), "x");
         char value = 'A';
@@ -513,6 +628,9 @@ const TakenCase taken_cases[] = {
     {"123456x", Kind::integer, Taken::number_ended, "123456x", "x"},
     {"8" + std::string(50, 'O'), Kind::integer, Taken::number_ended, "8" + std::string(42, 'O'),
      std::string(50, 'O')},
+    // A zero byte among the answer's bytes ends a number early, as any other byte that is no digit does;
+    // the end mark after what the buffer holds, a zero byte too, ends it as typed ("85" above).
+    {std::string("12\0x", 4), Kind::integer, Taken::number_ended, std::string("12\0x", 4), ""},
     // Wrapped to 16 bits.
     {"32768", Kind::integer, Taken::wrapped, "32768", "(end)"},
     {"-32769", Kind::integer, Taken::wrapped, "-32769", "(end)"},
@@ -545,6 +663,7 @@ const TakenCase taken_cases[] = {
     {"3.4028236e38", Kind::real, Taken::held, "3.4028236e38", "(end)"},
     {"1e-45", Kind::real, Taken::as_typed, "", "(end)"},
     {"3,7", Kind::real, Taken::number_ended, "3,7", ",7"},
+    {std::string("12\0x", 4), Kind::real, Taken::number_ended, std::string("12\0x", 4), ""},
     {"1,5", Kind::real, Taken::number_ended, "1,5", ",5"},
     {"5.x", Kind::real, Taken::number_ended, "5.x", "x"},
     {"1.5.3", Kind::real, Taken::number_ended, "1.5.3", ".3"},

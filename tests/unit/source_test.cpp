@@ -75,7 +75,7 @@ TEST(Input, HandlesEachFaultOfTheSystem)
     struct Case {
         fake::Fault fault;
         const char* words;  // the words read until the end, each followed by a blank
-        int error;          // what take_error() then returns
+        int error;          // what fetch_error() then returns
     };
     using fake::Call;
     const Case cases[] = {
@@ -102,8 +102,8 @@ TEST(Input, HandlesEachFaultOfTheSystem)
         for (std::string word; (word = answers.next_word()) != "(end)";)
             words += word + " ";
         EXPECT_EQ(words, c.words);
-        EXPECT_EQ(answers.input().take_error(), c.error);
-        EXPECT_EQ(answers.input().take_error(), 0);  // told once
+        EXPECT_EQ(answers.input().fetch_error(), c.error);
+        EXPECT_EQ(answers.input().fetch_error(), 0);  // told once
         // The reader itself writes nothing: telling the error is its caller's.
         EXPECT_EQ(fake::written(os::standard_error), "");
     }
@@ -195,7 +195,7 @@ TEST(BareInput, EndsAtAStopWithNoHookToActOnIt)
         input.start();
         integer value = 0;
         EXPECT_EQ(input.read(value), Read::ended);
-        EXPECT_EQ(input.take_error(), os::error_stopped);
+        EXPECT_EQ(input.fetch_error(), os::error_stopped);
         EXPECT_EQ(value, 0);
     }
 }
