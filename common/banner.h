@@ -47,7 +47,7 @@ inline constexpr Banner fennimar_banner{
     "Thank you for using Quorvane by\n",
 };
 
-// Tells whether every content row fits the box with at least one space to spare.
+// Whether every content row fits the box with at least one space to spare.
 constexpr bool rows_fit(const Banner& banner)
 {
     for (const BannerRow& row : banner.rows)

@@ -11,7 +11,7 @@ class ConsoleEnd {
 public:
     static constexpr char key = '\x1a';  // Ctrl-Z
 
-    // Tells how many of `size` bytes, just read from the console, come before a line that begins with
+    // How many of `size` bytes, just read from the console, come before a line that begins with
     // Ctrl-Z: all of them when there is none. From that line on, the input has ended.
     std::size_t before_end(const char* bytes, std::size_t size) noexcept
     {
@@ -30,7 +30,7 @@ public:
         return size;
     }
 
-    // Tells whether a line that begins with Ctrl-Z has come.
+    // Whether a line that begins with Ctrl-Z has come.
     bool ended() const noexcept { return ended_; }
 
 private:

@@ -12,7 +12,7 @@ inline constexpr std::size_t most_shown_per_byte = 4;
 // The most bytes of an answer that a note shows.
 inline constexpr std::size_t answer_bytes_shown = 40;
 
-// Tells whether escape_for_terminal shows the byte `c` as it stands: printable ASCII.
+// Whether escape_for_terminal shows the byte `c` as it stands: printable ASCII.
 constexpr bool is_printable_ascii(char c) noexcept
 {
     auto byte = static_cast<unsigned char>(c);

@@ -28,8 +28,8 @@ void write_out_errors()
 // first warning, which writes out what the outputs hold and would otherwise tell the second ahead of it.
 void warn_failures()
 {
-    int console_error = console.take_failure();
-    int report_error = report.take_failure();
+    int console_error = console.fetch_failure();
+    int report_error = report.fetch_failure();
     if (console_error != 0)
         warn({"cannot write ", console.name(), ": ", error_text(console_error)});
     if (report_error != 0)

@@ -37,7 +37,7 @@ public:
     void end_row();
 
 private:
-    // Tells whether the report can be made, and holds it where it exists: 0, or the error.
+    // Checks that the report can be made, and holds it where it exists: 0, or the error.
     int look();
     // Makes the report with the first row: 0, or the error.
     int make();

@@ -66,20 +66,20 @@ public:
         }
     }
     // Writes out everything held so far, and nothing else. A write that fails marks the stream failed,
-    // and its error waits in take_failure() to be told. A stop signal that has come ends the program here
+    // and its error waits in fetch_failure() to be told. A stop signal that has come ends the program here
     // (`when_stopped`), where the stream has one.
     void write_out();
     // Takes the error of a write that failed and has not been told yet, or 0: once taken, it is not told
     // again.
-    int take_failure() noexcept
+    int fetch_failure() noexcept
     {
         int error = untold_error_;
         untold_error_ = 0;
         return error;
     }
-    // Tells whether a write has failed and its error has not been taken yet.
+    // Whether a write has failed and its error has not been taken yet.
     bool failure_untold() const noexcept { return untold_error_ != 0; }
-    // Tells whether the stream has failed, and so drops whatever is written to it.
+    // Whether the stream has failed, and so drops whatever is written to it.
     bool failed() const noexcept { return failed_; }
     // The error of the write that failed, told or not; 0 where none did.
     int error() const noexcept { return error_; }
@@ -89,7 +89,7 @@ public:
     // Drops whatever is held and whatever is written from now on, as after a failure already told: for a
     // stream whose file could not be made, or was lost at its close.
     void drop() noexcept;
-    // Tells whether the last byte written, if any, ends a line: a warning can then follow on a line of its own.
+    // Whether the last byte written, if any, ends a line: a warning can then follow on a line of its own.
     bool at_line_start() const noexcept { return (used_ > 0 ? buffer_[used_ - 1] : last_flushed_) == '\n'; }
     // Takes the line on the screen as ended by other means: the Enter of an answer typed on a terminal.
     void line_ended() noexcept { last_flushed_ = '\n'; }

@@ -87,7 +87,7 @@ void start_up();
 // what one read gave, however little.
 Moved read_input(char* buffer, std::size_t size);
 
-// Tells whether a read of standard input would return at once, without waiting for the user.
+// Whether a read of standard input would return at once, without waiting for the user.
 bool input_ready();
 
 // Writes the `size` bytes of `bytes` to `file`, all of them, waiting while a standard stream (or a report
@@ -154,20 +154,20 @@ int stop_signal() noexcept;
 // Windows, none (null) elsewhere.
 const char* native_help_option() noexcept;
 
-// Tells whether `file` is a terminal (a console window) that a person reads or types on. A standard stream
+// Whether `file` is a terminal (a console window) that a person reads or types on. A standard stream
 // is asked once, as it stays what it is for the whole run.
 bool is_terminal(File file);
 
-// Tells whether standard input is a file on a disk, which is read to its end without waiting (neither a
+// Whether standard input is a file on a disk, which is read to its end without waiting (neither a
 // terminal nor a pipe).
 bool input_is_file();
 
-// Tells whether standard output and standard error go to one and the same file (a terminal, a pipe, a
+// Whether standard output and standard error go to one and the same file (a terminal, a pipe, a
 // file), where what is written to each shows in the order written only if each write goes out at once.
 // A stream that is not open is no file at all; where two open ones cannot be told apart, they count as one.
 bool outputs_shared();
 
-// Tells whether the program was started from Explorer (a double-click), whose console closes with the
+// Whether the program was started from Explorer (a double-click), whose console closes with the
 // program: always false but on Windows.
 bool started_from_explorer();
 

@@ -247,7 +247,7 @@ int open_named(const char* name, int flags)
     return fd;
 }
 
-// Tells whether a standard stream goes to the file `name` or comes from it, looked at without opening it
+// Whether a standard stream goes to the file `name` or comes from it, looked at without opening it
 // for writing: error_standard_output, error_standard_error or error_standard_input, the first that
 // applies; 0 for none, or where there is no such file.
 int standard_stream_of(const char* name)
@@ -266,7 +266,7 @@ int standard_stream_of(const char* name)
     return 0;
 }
 
-// Tells whether `name` is the last name of the file `file` is open on (a link under `name` is a name of its
+// Whether `name` is the last name of the file `file` is open on (a link under `name` is a name of its
 // own, which a rename replaces: not followed).
 bool last_name_of(const char* name, File file)
 {

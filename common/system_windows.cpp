@@ -150,7 +150,7 @@ void set_waiting(bool waiting)
     ReleaseSRWLockExclusive(&waking);
 }
 
-// Tells whether a stop has come, telling the main thread of it: a read, write or wait begun after the stop
+// Looks for a stop, telling the main thread of it: a read, write or wait begun after the stop
 // then fails at once (EINTR), as one under way is cut short.
 bool stop_come_told()
 {
@@ -415,7 +415,7 @@ int write(File file, const char* bytes, std::size_t size)
 
 namespace {
 
-// Tells whether the file `name` is a folder, where Windows refuses to write or replace it as it refuses a
+// Whether the file `name` is a folder, where Windows refuses to write or replace it as it refuses a
 // read-only file, and POSIX tells the two apart.
 bool is_folder(const char* name)
 {
@@ -423,7 +423,7 @@ bool is_folder(const char* name)
     return attributes != INVALID_FILE_ATTRIBUTES && attributes & FILE_ATTRIBUTE_DIRECTORY;
 }
 
-// Tells whether a Windows error `code` is that of a file held by another program for the moment: virus
+// Whether a Windows error `code` is that of a file held by another program for the moment: virus
 // scanners and indexers hold a file only for a moment, and it is tried again.
 bool held_elsewhere(DWORD code)
 {
@@ -523,7 +523,7 @@ bool same_identity(const FileIdentity& a, const FileIdentity& b)
            std::memcmp(a.id.Identifier, b.id.Identifier, sizeof a.id.Identifier) == 0;
 }
 
-// Tells whether the handles `a` and `b` are open on one file, each known the same way (the two
+// Whether the handles `a` and `b` are open on one file, each known the same way (the two
 // identifiers of one file differ on some file systems): 1 or 0, or -1 where either cannot be known (a
 // console, a pipe).
 int same_file(HANDLE a, HANDLE b)
@@ -537,7 +537,7 @@ int same_file(HANDLE a, HANDLE b)
     return -1;
 }
 
-// Tells whether a standard stream goes to the file `name` or comes from it, looked at without opening it
+// Whether a standard stream goes to the file `name` or comes from it, looked at without opening it
 // for writing: error_standard_output, error_standard_error or error_standard_input, the first that
 // applies; 0 for none, or where there is no such file.
 int standard_stream_of(const char* name)
@@ -562,7 +562,7 @@ int standard_stream_of(const char* name)
     return found;
 }
 
-// Tells whether `name` is the last name of the file `file` is open on.
+// Whether `name` is the last name of the file `file` is open on.
 bool last_name_of(const char* name, File file)
 {
     // A link under `name` is a name of its own, which a move replaces: not followed.

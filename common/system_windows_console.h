@@ -32,21 +32,21 @@ namespace console {
 // Starts afresh, at start-up: whether standard input, output and error are each a console.
 void start(bool input, bool output, bool error);
 
-// Tells whether standard input is a console, read through read_input.
+// Whether standard input is a console, read through read_input.
 bool is_input() noexcept;
 
 // Reads at most `size` bytes of the console `input` into `buffer`, as UTF-8, up to a line that begins with
 // Ctrl-Z, where its input ends; waits for a line when all that was typed has been taken.
 Moved read_input(HANDLE input, char* buffer, std::size_t size);
 
-// Tells whether read_input would return at once: something typed is left, or the input has ended.
+// Whether read_input would return at once: something typed is left, or the input has ended.
 bool input_ready() noexcept;
 
 // Waits on the console `input` for a line typed from now on, its Enter, or the end of its input; what
 // was typed before, and what read_input holds of it, does not count. 0, or the error.
 int wait_for_enter(HANDLE input);
 
-// Tells whether standard stream `stream` (1 output, 2 error) is a console, written through write.
+// Whether standard stream `stream` (1 output, 2 error) is a console, written through write.
 bool is_output(int stream) noexcept;
 
 // Writes at most `size` bytes of UTF-8 to the console `output`, standard stream `stream`.

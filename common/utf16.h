@@ -52,7 +52,7 @@ enum class TextStart {
     utf16_big_endian,     // UTF-16 after a mark of two bytes, high byte first
 };
 
-// Tells how the text that begins with `start` is encoded; undecided only while `start` is a proper
+// How the text that begins with `start` is encoded; undecided only while `start` is a proper
 // beginning of a mark, and `ended` is false (more of the text may come).
 TextStart text_start(std::string_view start, bool ended) noexcept;
 

@@ -14,7 +14,7 @@ struct Utf8Lead {
     unsigned char second_high;
 };
 
-// Tells what sequence the byte `lead` begins.
+// What sequence the byte `lead` begins.
 inline Utf8Lead utf8_lead(unsigned char lead) noexcept
 {
     if (lead >= 0xC2 && lead <= 0xDF)
@@ -34,7 +34,7 @@ inline Utf8Lead utf8_lead(unsigned char lead) noexcept
     return {0, 0, 0};
 }
 
-// Tells how many bytes of `kept` to keep, when a word is cut between `kept` and the bytes `dropped` that
+// How many bytes of `kept` to keep, when a word is cut between `kept` and the bytes `dropped` that
 // follow it: all of them, unless the cut falls inside a well-formed UTF-8 multi-byte sequence, whose
 // bytes before the cut are then dropped too. Bytes that are not well-formed UTF-8 are kept as they are.
 // Only the first three bytes of `dropped` matter.
@@ -50,5 +50,5 @@ struct Utf8Character {
 // (a byte that begins no character, a sequence cut short, an overlong form, a surrogate).
 Utf8Character utf8_character(std::string_view text) noexcept;
 
-// Tells whether `text` is well-formed UTF-8 throughout.
+// Whether `text` is well-formed UTF-8 throughout.
 bool is_utf8(std::string_view text) noexcept;

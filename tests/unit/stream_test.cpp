@@ -130,7 +130,7 @@ TEST_F(OutputTest, AFailedWaitIsToldWithItsOwnError)
         out.restart();
         out << "rows";
         out.write_out();
-        EXPECT_EQ(out.take_failure(), c.error);
+        EXPECT_EQ(out.fetch_failure(), c.error);
         EXPECT_EQ(out.failed(), c.error != 0);
         EXPECT_EQ(fake::written(os::standard_output), c.written);
     }
