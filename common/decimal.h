@@ -93,8 +93,6 @@ private:
 // the rare calls by value, so that the common answer's scan and conversion keep it in registers.
 class Decimal {
 public:
-    static constexpr std::size_t max_digits = KeptDigits::most;
-
     // Parses a number from its start at `at`, forgetting any parsed before; returns the first byte that
     // does not go on with it.
     const char* parse(const char* at) noexcept
