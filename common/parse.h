@@ -55,12 +55,15 @@ struct Parsed {
 // bytes ends a number early; the one after them ends what is held).
 inline bool ended_early(const char* stop, const char* end) noexcept
 {
-    // A byte above the blanks is no whitespace and no end mark: one test tells it; the common answer,
-    // ended by a line feed, is told by the whitespace's test after it, with no look at the end.
+    // The common answer ends its line: the line feed is told first, with one test. A byte above the
+    // blanks is no whitespace and no end mark: one test tells it; any other whitespace, with no look at
+    // the end.
     unsigned char c = static_cast<unsigned char>(*stop);
+    if (c == '\n') [[likely]]
+        return false;
     if (c > ' ')
         return true;
-    if (is_whitespace(c)) [[likely]]
+    if (is_whitespace(c))
         return false;
     return stop != end;
 }
