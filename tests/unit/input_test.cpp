@@ -175,6 +175,8 @@ const RealCase real_cases[] = {
     {"1e+2", Read::answered, 100.0f, "(end)"},
     {"1,5", Read::answered, 1.0f, ",5"},
     {"7abc", Read::answered, 7.0f, "abc"},
+    // A second point ends a number converted through its digits kept, as it ends a short one.
+    {"1234567.8.9", Read::answered, 1234567.75f, ".9"},
     {"0x10", Read::answered, 0.0f, "x10"},
     {"89.99999", Read::answered, 89.9999924f, "(end)"},
     {"0.1", Read::answered, 0.1f, "(end)"},
@@ -323,6 +325,8 @@ TEST(ReadNumber, LongerThanTheBufferIsTakenInPieces)
         {"held digits to the end of input", nines, true, Read::answered, FLT_MAX, Taken::held, "(end)"},
         {"a fraction too small", "0." + zeros + "1 x", true, Read::answered, 0, Taken::flushed, "x"},
         {"a fraction within range", "2." + zeros + " x", true, Read::answered, 2.0f, Taken::as_typed, "x"},
+        {"a fraction across three pieces", "0." + std::string(140000, '3') + " x", true, Read::answered, 1.0f / 3.0f,
+         Taken::as_typed, "x"},
         {"held digits ending early", std::string(70000, '5') + ".5x", true, Read::answered, FLT_MAX,
          Taken::number_ended, "x"},
         {"an e with no digit", ones + "e", true, Read::malformed, 0, Taken::as_typed, "(end)"},
