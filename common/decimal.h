@@ -142,6 +142,9 @@ public:
     {
         return exact() ? exact_value() : convert_in_general(*this, out_of_range);
     }
+    // The conversion of any number but the exact case, given a copy of it: its address is not taken. Of
+    // the exact case too, it gives what the division gives.
+    static real convert_in_general(Decimal number, bool& out_of_range) noexcept;
 
 private:
     enum class Part : unsigned char { integer, fraction, exponent_sign, exponent };
@@ -222,8 +225,6 @@ private:
     // Keeps the digits of the mantissa's bytes in the piece parsed last in `kept`, looked at again
     // where they lie: the common answer's scan need not mark their end.
     void keep_mantissa(KeptDigits& kept, bool in_fraction) const noexcept;
-    // The conversion of any number but the exact case, given a copy of it: its address is not taken.
-    static real convert_in_general(Decimal number, bool& out_of_range) noexcept;
 
     // Each member is set by parse() or by the part of the scan that first needs it, none before: a
     // Decimal is made for every real answer, and nearly all need only the first few.

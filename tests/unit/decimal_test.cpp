@@ -279,6 +279,14 @@ TEST(Decimal, ConvertsTheExactCaseAndEveryOther)
         EXPECT_EQ(decimal.out_of_range, c.out_of_range);
         if (c.complete) {
             EXPECT_TRUE(same(decimal.value, c.value)) << exactly(decimal.value);
+            // The general conversion, which takes what the exact case does not, gives the same for every text.
+            const std::string text(c.text);  // the digits are looked at again where they lie
+            Decimal whole;
+            whole.parse(text.c_str());
+            bool out_of_range = false;
+            real general = Decimal::convert_in_general(whole, out_of_range);
+            EXPECT_TRUE(same(general, c.value)) << exactly(general);
+            EXPECT_EQ(out_of_range, c.out_of_range);
         }
     }
 }
