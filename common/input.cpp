@@ -34,8 +34,9 @@ Read Input::read(char* field, std::size_t capacity)
         field[word.value] = '\0';
     kept_ascii_ = source_.held_ascii(answer.data(), word.value);
     std::size_t size = answer.size();
-    if (size >= TextSource::most_held) {
-        // The rest of a long word is dropped as it comes.
+    // The rest of a long word is dropped as it comes; one whose end has come with it needs no more, and a
+    // read for more might wait for an answer not asked for yet.
+    if (size >= TextSource::most_held && size == source_.held().size()) {
         keep_head(answer);
         do {
             source_.consume(size);

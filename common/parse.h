@@ -169,16 +169,6 @@ Parsed<integer> whole_number_answer(const WholeNumber& number, std::size_t size,
     return real_answer_in_general(number, size, ended_early);
 }
 
-// Parses a whole-number answer; the byte after `answer` must be one that no number goes on with
-// (whitespace, or the zero after a field's text).
-inline Parsed<integer> parse_integer(std::string_view answer) noexcept
-{
-    WholeNumber number;
-    const char* end = answer.data() + answer.size();
-    const char* stop = number.parse(answer.data());
-    return whole_number_answer(number, static_cast<std::size_t>(stop - answer.data()), ended_early(stop, end));
-}
-
 // Parses a real answer: [sign] digits [. digits] [e [sign] digits], rounded to single precision, held
 // within its range; the byte after `answer` must be one that no number goes on with.
 inline Parsed<real> parse_real(std::string_view answer) noexcept

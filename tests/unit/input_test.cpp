@@ -465,6 +465,26 @@ TEST(ReadWord, DropsTheRestOfAWordLongerThanTheBuffer)
     }
 }
 
+// A word as long as the buffer lets a read find whole, or nearly, whose end has come with it, is taken
+// with no read after it: on a terminal, or a pipe whose writer waits for the next question, that read
+// would wait for an answer not asked for yet.
+TEST(ReadWord, ReadsNothingMoreOnceALongWordHasEnded)
+{
+    for (std::size_t size : {TextSource::most_held - 1, TextSource::most_held, TextSource::most_held + 1,
+                             buffer_size - 1}) {
+        SCOPED_TRACE(testing::Message() << "a word of " << size << " bytes");
+        const std::string word(size, 'w');
+        Answers answers(word + "\nnext\n", fake::Delivery::line_at_a_time);
+        char field[15];
+        ASSERT_EQ(answers.input().read(field, sizeof field), Read::answered);
+        EXPECT_EQ(fake::calls(fake::Call::read_input), 1u);  // its line, typed whole
+        EXPECT_EQ(answers.input().taken(), Taken::cut);
+        AnswerText cut = answers.input().taken_answer();
+        EXPECT_EQ(std::string(cut.bytes, cut.size), word.substr(0, AnswerText::most));
+        EXPECT_EQ(answers.next_word(), "next");
+    }
+}
+
 TEST(ReadWord, TakesOneWordAndKeepsWhatFitsWhereverARefillCutsTheAnswer)
 {
     for (const WordCase& c : word_cases) {
