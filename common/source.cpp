@@ -91,7 +91,7 @@ bool TextSource::refill()
 {
     if (ended_)
         return false;
-    // Bytes not consumed yet (an answer being found or parsed, or looked at for a note) stay for the
+    // Bytes not consumed yet (an answer being found, parsed or looked ahead at) stay for the
     // reads to come.
     std::size_t unread = filled_ - next_;
     std::memmove(buffer_, buffer_ + next_, unread);
