@@ -46,7 +46,8 @@ public:
     Read read(integer& value);
     // Reads one real: [sign] digits [. digits] [e [sign] digits], rounded to single precision, held
     // within the single-precision range. Inline, as the read of a character is, and forced so: the
-    // call's frame would cost more than the common answer's parse (bench/HISTORY.md).
+    // compiler keeps it a call in a program's large dialogue, whose frame costs more than the common
+    // answer's parse (bench/HISTORY.md).
     [[gnu::always_inline]] Read read(real& value)
     {
         begin_read();
@@ -67,7 +68,7 @@ public:
                      value);
     }
     // Reads the next character that is not whitespace, as soon as it has come.
-    [[gnu::always_inline]] Read read(char& value)
+    Read read(char& value)
     {
         begin_read();
         if (!source_.skip_whitespace()) [[unlikely]]

@@ -159,8 +159,8 @@ struct WholeNumber {
 Parsed<integer> whole_number_answer(const WholeNumber& number, std::size_t size, bool ended_early) noexcept;
 
 // The real answer `number` makes, parsed from its answer's first `size` bytes: rounded to single
-// precision, held within its range. The exact case inline; any other by a call given a copy of the
-// number, whose address is then not taken.
+// precision, held within its range. The exact case inline, and forced so, as the real's read is; any
+// other by a call given a copy of the number, whose address is then not taken.
 [[gnu::cold]] Parsed<real> real_answer_in_general(Decimal number, std::size_t size, bool ended_early) noexcept;
 [[gnu::always_inline]] inline Parsed<real> real_answer(const Decimal& number, std::size_t size, bool ended_early) noexcept
 {

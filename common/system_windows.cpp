@@ -425,7 +425,7 @@ bool is_folder(const char* name)
 
 // Whether a Windows error `code` is that of a file held by another program for the moment: virus
 // scanners and indexers hold a file only for a moment, and it is tried again.
-bool held_elsewhere(DWORD code)
+bool is_held_by_another_program(DWORD code)
 {
     return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
 }
@@ -445,7 +445,7 @@ Opened open_named(const char* name, DWORD disposition)
         report = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
         code = report == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-        if (!held_elsewhere(code))
+        if (!is_held_by_another_program(code))
             break;
     }
     // A device that may be written but not read is written as it is; a file on a disk that may not be read
@@ -687,7 +687,7 @@ int replace_file(const char* from, const char* to)
             return EISDIR;
         // Windows refuses to replace a file that another program holds open without letting it be deleted
         // (a spreadsheet showing it) as it refuses one that may not be deleted: both are tried again.
-        if (!held_elsewhere(code) && code != ERROR_ACCESS_DENIED)
+        if (!is_held_by_another_program(code) && code != ERROR_ACCESS_DENIED)
             break;
     }
     // Still refused: held by another program only where a handle that asks to delete it is refused for

@@ -27,8 +27,6 @@ const Words cases[] = {
     {ENXIO, "No such device or address"},
     {ENOENT, "No such file or directory"},
     {EROFS, "Read-only file system"},
-    {EINTR, "Interrupted system call"},
-    {EAGAIN, "Resource temporarily unavailable"},
     {EMFILE, "Too many open files"},
     {ENOBUFS, "No buffer space available"},
     {os::error_open_elsewhere, "it is open in another program"},
